@@ -1,0 +1,256 @@
+#include "data/tdtmtavimolen.h"
+
+#include "base/apperror.h"
+#include "base/prompter.h"
+#include "data/daycount.h"
+#include "db/fieldref.h"
+#include "db/record.h"
+#include "settings/blanktext.h"
+#include "settings/labelentries.h"
+#include "settings/workdays.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+TDtmTavimolen* DtmTavimolen = nullptr;
+
+namespace {
+
+const QString kInProgress = QStringLiteral("進行中");
+const QString kUndecided = QStringLiteral("未定");
+const QString kComplete = QStringLiteral("完了");
+
+FieldDef field(const char* name, FieldType type, int size = 0)
+{
+    FieldDef f;
+    f.name = QString::fromLatin1(name);
+    f.type = type;
+    f.size = size;
+    return f;
+}
+
+FieldDef calculatedField(const char* name, FieldType type)
+{
+    FieldDef f = field(name, type);
+    f.calculated = true;
+    return f;
+}
+
+} // namespace
+
+TDtmTavimolen::TDtmTavimolen()
+    : DBDbTavimolen(QStringLiteral("TavimolenDB")),
+      ProjectMasterTable(DBDbTavimolen, projectMasterTableDefinition()),
+      ProjectTable(DBDbTavimolen, projectTableDefinition()), DsrProjectMasterTable(ProjectMasterTable),
+      DsrProjectTable(ProjectTable), GetMaxDispOrder(DBDbTavimolen)
+{
+    ProjectTable.setMaster(&ProjectMasterTable, QStringLiteral("ParentID"), QStringLiteral("ParentID"));
+
+    ProjectMasterTable.setTextHooks(
+        QStringLiteral("ProjectStatus"),
+        [this](const Record& record) { return ProjectMasterTableProjectStatusGetText(record); },
+        [this](FieldRef f, const QString& text) { ProjectMasterTableProjectStatusSetText(f, text); });
+    ProjectMasterTable.beforeInsert = [this](Table& t) { ProjectMasterTableBeforeInsert(t); };
+    ProjectMasterTable.beforeDelete = [this](Table& t) { ProjectMasterTableBeforeDelete(t); };
+    ProjectMasterTable.afterScroll = [this](Table& t) { ProjectMasterTableAfterScroll(t); };
+    ProjectTable.beforePost = [this](Table& t) { ProjectTableBeforePost(t); };
+    ProjectTable.onCalcFields = [this](Table& t, Record& r) { ProjectTableCalcFields(t, r); };
+
+    GetMaxDispOrder.sql() =
+        QStringList{QStringLiteral("SELECT "), QStringLiteral("  max(ProjectTable.DispOrder) AS MaxID"),
+                    QStringLiteral("FROM"),    QStringLiteral("  ProjectTable"),
+                    QStringLiteral("WHERE"),   QStringLiteral("  ProjectTable.ParentID = :vParentID")};
+    GetMaxDispOrder.setParameter(QStringLiteral("vParentID"), 1);
+}
+
+TDtmTavimolen::~TDtmTavimolen()
+{
+    if (DtmTavimolen == this)
+        DtmTavimolen = nullptr;
+}
+
+TableDef TDtmTavimolen::projectMasterTableDefinition()
+{
+    TableDef def;
+    def.name = QStringLiteral("ProjectMasterTable");
+    FieldDef key = field("ParentID", FieldType::AutoInc);
+    key.required = true;
+    def.fields = {key, field("ProjectName", FieldType::Text, 255),
+                  field("StartYearMonth", FieldType::Integer), field("ProjectStatus", FieldType::Integer),
+                  field("ProjectUnit", FieldType::Text, 2)};
+    def.indexes = {{QStringLiteral("ProjectMasterTableDBISA1"), {QStringLiteral("ParentID")}, true, true},
+                   {QStringLiteral("StatusInd"), {QStringLiteral("ProjectStatus")}, false, false}};
+    def.presentationOrder = {QStringLiteral("ProjectStatus"), QStringLiteral("ParentID")};
+    return def;
+}
+
+TableDef TDtmTavimolen::projectTableDefinition()
+{
+    TableDef def;
+    def.name = QStringLiteral("ProjectTable");
+    def.fields = {field("ID", FieldType::AutoInc),
+                  field("ParentID", FieldType::Integer),
+                  field("Type", FieldType::Integer),
+                  field("Start", FieldType::DateTime),
+                  field("Finish", FieldType::DateTime),
+                  field("Options", FieldType::Integer),
+                  field("Caption", FieldType::Text, 255),
+                  field("RecurrenceIndex", FieldType::Integer),
+                  field("RecurrenceInfo", FieldType::Blob),
+                  field("ResourceID", FieldType::Integer),
+                  field("Location", FieldType::Text, 255),
+                  field("Message", FieldType::Text, 255),
+                  field("ReminderDate", FieldType::DateTime),
+                  field("ReminderMinutesBeforeStart", FieldType::Integer),
+                  field("State", FieldType::Integer),
+                  field("LabelColor", FieldType::Integer),
+                  field("ActualStart", FieldType::Integer),
+                  field("ActualFinish", FieldType::Integer),
+                  field("SyncIDField", FieldType::Text, 255),
+                  field("ReminderResourcesData", FieldType::Blob),
+                  field("TaskCompleteField", FieldType::Integer),
+                  field("TaskIndexField", FieldType::Integer),
+                  field("TaskLinksField", FieldType::Blob),
+                  field("TaskStatusField", FieldType::Integer),
+                  field("GroupID", FieldType::Integer),
+                  field("DispOrder", FieldType::Integer),
+                  calculatedField("CalcNissuu", FieldType::Integer),
+                  calculatedField("CalcFinish", FieldType::Date)};
+    def.indexes = {{QStringLiteral("ProjectTableDBISA1"),
+                    {QStringLiteral("ParentID"), QStringLiteral("DispOrder")},
+                    true,
+                    true}};
+    def.presentationOrder = {QStringLiteral("DispOrder"), QStringLiteral("ID")};
+    return def;
+}
+
+QString TDtmTavimolen::userDataDirectory()
+{
+    const QString base = qEnvironmentVariableIsSet("USERPROFILE") ? qEnvironmentVariable("USERPROFILE")
+                                                                  : qEnvironmentVariable("HOME");
+    return base + QStringLiteral("/Documents/") +
+           QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+void TDtmTavimolen::DataModuleCreate()
+{
+    seedLabelEntries();
+    DBDbTavimolen.disconnect();
+
+    gUserDBDir = userDataDirectory();
+    if (!QFileInfo(gUserDBDir).isDir() && !QDir().mkpath(gUserDBDir)) {
+        Prompter::instance().showWarning(QStringLiteral("ディレクトリーを作成できませんでした。"));
+        return;
+    }
+    DBDbTavimolen.setDirectory(gUserDBDir);
+
+    if (!ProjectMasterTable.exists()) {
+        try {
+            ProjectMasterTable.createTable();
+        } catch (const AppError&) {
+            Prompter::instance().showMessage(
+                QStringLiteral("ProjectMasterTableテーブルを作成できませんでした。"));
+            return;
+        }
+    }
+    if (!ProjectTable.exists()) {
+        try {
+            ProjectTable.createTable();
+        } catch (const AppError&) {
+            Prompter::instance().showMessage(QStringLiteral("ProjectTableテーブルを作成できませんでした。"));
+            return;
+        }
+    }
+    ProjectMasterTable.open();
+    ProjectTable.open();
+}
+
+QString TDtmTavimolen::ProjectMasterTableProjectStatusGetText(const Record& record) const
+{
+    switch (record.asInteger(QStringLiteral("ProjectStatus"))) {
+    case 0:
+        return kInProgress;
+    case 8:
+        return kUndecided;
+    case 9:
+        return kComplete;
+    default:
+        return {};
+    }
+}
+
+void TDtmTavimolen::ProjectMasterTableProjectStatusSetText(FieldRef field, const QString& text) const
+{
+    if (text == kInProgress)
+        field.setAsInteger(0);
+    else if (text == kUndecided)
+        field.setAsInteger(8);
+    else if (text == kComplete)
+        field.setAsInteger(9);
+}
+
+void TDtmTavimolen::ProjectMasterTableBeforeInsert(Table&)
+{
+    if (m_mainWindow)
+        m_mainWindow->focusProjectGrid();
+}
+
+void TDtmTavimolen::ProjectMasterTableBeforeDelete(Table&)
+{
+    if (ProjectTable.isEmpty())
+        return;
+    if (!Prompter::instance().askYesNo(
+            QStringLiteral("このプロジェクトに登録されている全タスクを削除してから\r\n"
+                           "プロジェクトを削除します。\r\n実行してよろしいですか？")))
+        throw SilentCancel();
+    TransactionScope transaction(DBDbTavimolen);
+    ProjectTable.first();
+    while (!ProjectTable.isEmpty())
+        ProjectTable.deleteRecord();
+}
+
+void TDtmTavimolen::ProjectMasterTableAfterScroll(Table& dataSet)
+{
+    if (!m_mainWindow)
+        return;
+    const QString unit = dataSet.fieldByName(QStringLiteral("ProjectUnit")).asString();
+    if (unit == QStringLiteral("週"))
+        m_mainWindow->setProjectScale(ProjectScale::WeekOverDay);
+    else if (unit == QStringLiteral("月"))
+        m_mainWindow->setProjectScale(ProjectScale::YearOverMonth);
+
+    const QDate day = QDate::currentDate().addDays(-2);
+    m_mainWindow->selectDays(day, day, false);
+
+    const QString name = dataSet.fieldByName(QStringLiteral("ProjectName")).asString();
+    m_mainWindow->setTitle(isBlank(name) ? QStringLiteral("Tavimolen")
+                                         : QStringLiteral("Tavimolen - ") + name);
+}
+
+void TDtmTavimolen::ProjectTableBeforePost(Table& dataSet)
+{
+    FieldRef parent = dataSet.fieldByName(QStringLiteral("ParentID"));
+    if (parent.isNull())
+        parent.setAsInteger(ProjectMasterTable.fieldByName(QStringLiteral("ParentID")).asInteger());
+    FieldRef order = dataSet.fieldByName(QStringLiteral("DispOrder"));
+    if (order.isNull())
+        order.setAsInteger(qint32(dataSet.lastAutoIncValue() + 1));
+}
+
+void TDtmTavimolen::ProjectTableCalcFields(Table&, Record& record)
+{
+    const int start = record.definition()->indexOf(QStringLiteral("Start"));
+    const int finish = record.definition()->indexOf(QStringLiteral("Finish"));
+    // Read at every calculation (cheaply, while the settings file is unchanged), so a change
+    // of the work days shows without a restart.
+    const WorkDays workDays = WorkDays::forDayCount();
+    if (!record.isNull(start) && !record.isNull(finish) && m_mainWindow) {
+        record.setValue(QStringLiteral("CalcNissuu"),
+                        taskDayCount(record.asDateTime(start), record.asDateTime(finish),
+                                     m_mainWindow->onlyWorkDaysShown() ? &workDays : nullptr));
+    }
+    if (!record.isNull(finish))
+        record.setValue(QStringLiteral("CalcFinish"), lastDayOf(record.asDateTime(finish)));
+}

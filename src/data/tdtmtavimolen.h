@@ -1,0 +1,65 @@
+#pragma once
+
+#include "data/mainwindowhooks.h"
+#include "db/database.h"
+#include "db/datasource.h"
+#include "db/query.h"
+#include "db/table.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class FieldRef;
+class Record;
+
+// The data module: the database, the project table and the task table that follows the
+// current project, their data sources, the scheduler storage and the query for the largest
+// display order, with the rules that run when their rows are read, saved and deleted.
+class TDtmTavimolen : public QObject
+{
+    Q_OBJECT
+public:
+    TDtmTavimolen();
+    ~TDtmTavimolen() override;
+
+    // Creation handler: seeds the label entries, works out and creates the data directory,
+    // creates missing tables and opens both. Messages for the expected failures are shown
+    // here; any other error is thrown and ends the handler where it happened.
+    void DataModuleCreate();
+
+    static TableDef projectMasterTableDefinition();
+    static TableDef projectTableDefinition();
+    // $USERPROFILE (or $HOME when it is not set) + "/Documents/" + the executable's base name.
+    static QString userDataDirectory();
+
+    // The main window registers itself here; nullptr unregisters.
+    void setMainWindowHooks(MainWindowHooks* hooks) { m_mainWindow = hooks; }
+    MainWindowHooks* mainWindow() const { return m_mainWindow; }
+
+    Database DBDbTavimolen;
+    Table ProjectMasterTable;
+    Table ProjectTable;
+    DataSource DsrProjectMasterTable;
+    DataSource DsrProjectTable;
+    Query GetMaxDispOrder;
+    QString gUserDBDir;
+
+    // Project rules.
+    QString ProjectMasterTableProjectStatusGetText(const Record& record) const;
+    void ProjectMasterTableProjectStatusSetText(FieldRef field, const QString& text) const;
+    void ProjectMasterTableBeforeInsert(Table& dataSet);
+    void ProjectMasterTableBeforeDelete(Table& dataSet);
+    void ProjectMasterTableAfterScroll(Table& dataSet);
+
+    // Task rules.
+    void ProjectTableBeforePost(Table& dataSet);
+    void ProjectTableCalcFields(Table& dataSet, Record& record);
+
+private:
+    MainWindowHooks* m_mainWindow = nullptr;
+};
+
+// The one data module of the running program; set before its creation handler runs.
+extern TDtmTavimolen* DtmTavimolen;

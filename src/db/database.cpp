@@ -1,0 +1,309 @@
+#include "db/database.h"
+
+#include "base/apperror.h"
+#include "db/tabledef.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+namespace {
+
+QString quoted(const QString& identifier)
+{
+    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+QString sqlType(const FieldDef& field)
+{
+    switch (field.type) {
+    case FieldType::AutoInc:
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL");
+    case FieldType::Integer:
+        return QStringLiteral("INTEGER");
+    case FieldType::Text:
+        return QStringLiteral("VARCHAR(%1)").arg(field.size);
+    case FieldType::DateTime:
+    case FieldType::Date:
+        return QStringLiteral("DATETIME");
+    case FieldType::Blob:
+        return QStringLiteral("BLOB");
+    }
+    return {};
+}
+
+// A file: URI that opens an existing file read-write and never creates one.
+QString readWriteUri(const QString& path)
+{
+    return QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(path, "/")) +
+           QStringLiteral("?mode=rw");
+}
+
+const int kBusyTimeoutMs = 2000;
+
+} // namespace
+
+Database::Database(QString databaseName) : m_databaseName(std::move(databaseName)) {}
+
+Database::~Database()
+{
+    disconnect();
+}
+
+void Database::setDirectory(const QString& directory)
+{
+    if (directory == m_directory)
+        return;
+    disconnect();
+    m_directory = directory;
+}
+
+void Database::disconnect()
+{
+    for (sqlite3_stmt* statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+    m_statements.clear();
+    m_schemas.clear();
+    m_transactionDepth = 0;
+    if (m_connection) {
+        sqlite3_close_v2(m_connection);
+        m_connection = nullptr;
+    }
+}
+
+QString Database::tableFilePath(const QString& tableName) const
+{
+    return QDir(m_directory).filePath(tableName + QStringLiteral(".dat"));
+}
+
+bool Database::tableFileExists(const QString& tableName) const
+{
+    return QFileInfo::exists(tableFilePath(tableName));
+}
+
+void Database::createTable(const TableDef& def)
+{
+    const QString path = tableFilePath(def.name);
+    if (QFileInfo::exists(path))
+        throw AppError(QStringLiteral("テーブル %1 のファイルは既に存在します").arg(def.name));
+
+    sqlite3* db = nullptr;
+    const QByteArray nativePath = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(nativePath.constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, nullptr);
+    auto fail = [&](const QString& what) {
+        const QString message = QStringLiteral("テーブル %1 を作成できません: %2 (%3)")
+                                    .arg(def.name, db ? QString::fromUtf8(sqlite3_errmsg(db)) : what, path);
+        if (db)
+            sqlite3_close_v2(db);
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+        throw AppError(message);
+    };
+    if (rc != SQLITE_OK)
+        fail(QString::fromUtf8(sqlite3_errstr(rc)));
+
+    QStringList columns;
+    for (const FieldDef& field : def.fields) {
+        if (!field.calculated)
+            columns << quoted(field.name) + QLatin1Char(' ') + sqlType(field) +
+                           (field.required && field.type != FieldType::AutoInc ? QStringLiteral(" NOT NULL")
+                                                                               : QString());
+    }
+    QString sql =
+        QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; BEGIN; CREATE TABLE %1 (%2);")
+            .arg(quoted(def.name), columns.join(QStringLiteral(", ")));
+    for (const IndexDef& index : def.indexes) {
+        QStringList fields;
+        for (const QString& f : index.fields)
+            fields << quoted(f) + QStringLiteral(" ASC");
+        sql += QStringLiteral(" CREATE %1INDEX %2 ON %3 (%4);")
+                   .arg(index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString(),
+                        quoted(index.name), quoted(def.name), fields.join(QStringLiteral(", ")));
+    }
+    sql += QStringLiteral(" COMMIT;");
+    char* error = nullptr;
+    rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString what = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
+        sqlite3_free(error);
+        fail(what);
+    }
+    sqlite3_close_v2(db);
+}
+
+void Database::openConnection()
+{
+    if (m_connection)
+        return;
+    // The connection's own main database lives in memory; every table file is attached to
+    // it, so each file is opened the same careful way.
+    int rc = sqlite3_open_v2(":memory:", &m_connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errstr(rc));
+        disconnect();
+        throw AppError(QStringLiteral("データベース %1 に接続できません: %2").arg(m_databaseName, message));
+    }
+    sqlite3_busy_timeout(m_connection, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(m_connection, 1);
+}
+
+void Database::attachTable(const QString& tableName)
+{
+    if (m_schemas.contains(tableName))
+        return;
+    const QString path = tableFilePath(tableName);
+    if (!QFileInfo(path).isFile())
+        throw AppError(QStringLiteral("テーブル %1 のファイルが見つかりません: %2").arg(tableName, path));
+    openConnection();
+
+    const QString schema = QStringLiteral("db_") + tableName;
+    sqlite3_stmt* attach = nullptr;
+    sqlite3_prepare_v2(m_connection, "ATTACH DATABASE ?1 AS ?2", -1, &attach, nullptr);
+    const QByteArray uri = readWriteUri(path).toUtf8();
+    const QByteArray schemaUtf8 = schema.toUtf8();
+    sqlite3_bind_text(attach, 1, uri.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(attach, 2, schemaUtf8.constData(), -1, SQLITE_TRANSIENT);
+    int rc = sqlite3_step(attach);
+    sqlite3_finalize(attach);
+    auto failOpen = [&](const QString& reason) -> void {
+        // Detach again so that nothing of the broken file stays in the connection.
+        sqlite3_exec(m_connection,
+                     QStringLiteral("DETACH DATABASE %1").arg(quoted(schema)).toUtf8().constData(), nullptr,
+                     nullptr, nullptr);
+        throw AppError(QStringLiteral("テーブル %1 を開けません: %2 (%3)").arg(tableName, reason, path));
+    };
+    if (rc != SQLITE_DONE)
+        failOpen(lastError());
+
+    // Read the schema before anything could write: a file that is not a database, is damaged
+    // or empty, or lacks the table is reported here and left untouched.
+    sqlite3_stmt* check = nullptr;
+    const QString checkSql =
+        QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type='table' AND name=?1")
+            .arg(quoted(schema));
+    rc = sqlite3_prepare_v2(m_connection, checkSql.toUtf8().constData(), -1, &check, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString reason = lastError();
+        sqlite3_finalize(check);
+        failOpen(reason);
+    }
+    const QByteArray nameUtf8 = tableName.toUtf8();
+    sqlite3_bind_text(check, 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(check);
+    const bool found = rc == SQLITE_ROW && sqlite3_column_int(check, 0) == 1;
+    const QString reason = rc == SQLITE_ROW ? QStringLiteral("テーブルの定義がありません") : lastError();
+    sqlite3_finalize(check);
+    if (!found)
+        failOpen(reason);
+
+    char* error = nullptr;
+    const QString pragmas =
+        QStringLiteral("PRAGMA %1.journal_mode=WAL; PRAGMA %1.synchronous=FULL;").arg(quoted(schema));
+    rc = sqlite3_exec(m_connection, pragmas.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString what = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
+        sqlite3_free(error);
+        failOpen(what);
+    }
+    m_schemas.insert(tableName, schema);
+}
+
+sqlite3_stmt* Database::cachedStatement(const QString& sql)
+{
+    if (sqlite3_stmt* statement = m_statements.value(sql)) {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return statement;
+    }
+    if (!m_connection)
+        throw AppError(QStringLiteral("データベース %1 は接続されていません").arg(m_databaseName));
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_connection, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        throwLastError(QString());
+    }
+    m_statements.insert(sql, statement);
+    return statement;
+}
+
+void Database::execute(const QString& sql)
+{
+    if (!m_connection)
+        throw AppError(QStringLiteral("データベース %1 は接続されていません").arg(m_databaseName));
+    char* error = nullptr;
+    if (sqlite3_exec(m_connection, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString what = QString::fromUtf8(error ? error : "");
+        sqlite3_free(error);
+        throw AppError(what);
+    }
+}
+
+QString Database::lastError() const
+{
+    if (!m_connection)
+        return QStringLiteral("データベースは接続されていません");
+    const int code = sqlite3_extended_errcode(m_connection);
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return QStringLiteral("キー違反です。同じキーを持つレコードが既にあります (%1)")
+            .arg(QString::fromUtf8(sqlite3_errmsg(m_connection)));
+    return QString::fromUtf8(sqlite3_errmsg(m_connection));
+}
+
+void Database::throwLastError(const QString& context) const
+{
+    throw AppError(context.isEmpty() ? lastError() : context + QStringLiteral(": ") + lastError());
+}
+
+qint64 Database::lastAutoIncValue(const QString& tableName)
+{
+    const QString schema = m_schemas.value(tableName);
+    if (schema.isEmpty())
+        return 0;
+    sqlite3_stmt* statement = cachedStatement(
+        QStringLiteral("SELECT seq FROM %1.sqlite_sequence WHERE name=?1").arg(quoted(schema)));
+    const QByteArray name = tableName.toUtf8();
+    sqlite3_bind_text(statement, 1, name.constData(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(statement);
+    qint64 value = 0;
+    if (rc == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    else if (rc != SQLITE_DONE)
+        throwLastError(QString());
+    sqlite3_reset(statement);
+    return value;
+}
+
+void Database::beginTransaction()
+{
+    if (m_transactionDepth == 0 && m_connection)
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+    ++m_transactionDepth;
+}
+
+void Database::commitTransaction()
+{
+    if (m_transactionDepth == 0)
+        return;
+    if (--m_transactionDepth == 0 && m_connection && !sqlite3_get_autocommit(m_connection))
+        execute(QStringLiteral("COMMIT"));
+}
+
+TransactionScope::TransactionScope(Database& database) : m_database(database)
+{
+    m_database.beginTransaction();
+}
+
+TransactionScope::~TransactionScope()
+{
+    try {
+        m_database.commitTransaction();
+    } catch (const AppError&) {
+        // A commit that fails (a full disk) is rolled back by the engine; the rows are then
+        // as they were before the operation, which the next read shows.
+    }
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+struct TableDef;
+
+// The embedded database: one SQLite connection over a directory in which every table is a
+// file of its own ("<table>.dat"). The first table opened becomes the connection's main
+// database and each further one is attached to it, so one query can read them all.
+//
+// Existing files are only ever opened read-write without the create flag, and a file that
+// is not a database of the expected table is reported, never written: a user's damaged file
+// must stay as it is.
+class Database
+{
+public:
+    explicit Database(QString databaseName);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& databaseName() const { return m_databaseName; }
+    const QString& directory() const { return m_directory; }
+    void setDirectory(const QString& directory);
+
+    // Closes the connection; every statement handed out before becomes invalid. Disconnecting
+    // a database that is not connected does nothing.
+    void disconnect();
+    bool isConnected() const { return m_connection != nullptr; }
+
+    QString tableFilePath(const QString& tableName) const;
+    bool tableFileExists(const QString& tableName) const;
+
+    // Makes a new, empty table file from its definition (WAL journal, full sync). Throws
+    // AppError when it cannot; a file that already exists is an error, never overwritten.
+    void createTable(const TableDef& def);
+
+    // Makes the table's existing file part of the connection and checks that it holds the
+    // table. Throws AppError with the engine's message when the file cannot be used.
+    void attachTable(const QString& tableName);
+    bool isAttached(const QString& tableName) const { return m_schemas.contains(tableName); }
+    // The schema name under which the table's file is attached ("main" for the first).
+    QString schemaOf(const QString& tableName) const { return m_schemas.value(tableName); }
+
+    sqlite3* connection() const { return m_connection; }
+    // A prepared statement kept for the life of the connection; throws AppError on failure.
+    sqlite3_stmt* cachedStatement(const QString& sql);
+    void execute(const QString& sql);
+    // The engine's last error as the text the user is shown.
+    QString lastError() const;
+    [[noreturn]] void throwLastError(const QString& context) const;
+
+    // The last value the table's auto-increment counter handed out (0 when none yet).
+    qint64 lastAutoIncValue(const QString& tableName);
+
+    // Transactions nest; only the outermost begin and commit reach the engine.
+    void beginTransaction();
+    void commitTransaction();
+
+private:
+    void openConnection();
+
+    QString m_databaseName;
+    QString m_directory;
+    sqlite3* m_connection = nullptr;
+    QHash<QString, QString> m_schemas;
+    QHash<QString, sqlite3_stmt*> m_statements;
+    int m_transactionDepth = 0;
+};
+
+// Groups the saves of one multi-row operation into one transaction: one disk sync instead
+// of one per row, and a crash part way leaves the rows as they were. The transaction is
+// committed however the scope is left, so the saves made before an error stay saved, as
+// they would without a transaction, and the error goes on to the caller.
+class TransactionScope
+{
+public:
+    explicit TransactionScope(Database& database);
+    ~TransactionScope();
+    TransactionScope(const TransactionScope&) = delete;
+    TransactionScope& operator=(const TransactionScope&) = delete;
+
+private:
+    Database& m_database;
+};
