@@ -3,6 +3,7 @@
 #include "base/apperror.h"
 #include "base/prompter.h"
 #include "data/daycount.h"
+#include "data/taskstorage.h"
 #include "db/fieldref.h"
 #include "db/record.h"
 #include "settings/blanktext.h"
@@ -46,6 +47,7 @@ TDtmTavimolen::TDtmTavimolen()
       ProjectTable(DBDbTavimolen, projectTableDefinition()), DsrProjectMasterTable(ProjectMasterTable),
       DsrProjectTable(ProjectTable), GetMaxDispOrder(DBDbTavimolen)
 {
+    cxSchedulerDBStorage1 = std::make_unique<TaskStorage>(DsrProjectTable);
     ProjectTable.setMaster(&ProjectMasterTable, QStringLiteral("ParentID"), QStringLiteral("ParentID"));
 
     ProjectMasterTable.setTextHooks(

@@ -13,6 +13,7 @@
 
 class FieldRef;
 class Record;
+class TaskStorage;
 
 // The data module: the database, the project table and the task table that follows the
 // current project, their data sources, the scheduler storage and the query for the largest
@@ -45,6 +46,8 @@ public:
     DataSource DsrProjectTable;
     Query GetMaxDispOrder;
     QString gUserDBDir;
+    // The scheduler storage over DsrProjectTable.
+    std::unique_ptr<TaskStorage> cxSchedulerDBStorage1;
 
     // Project rules.
     QString ProjectMasterTableProjectStatusGetText(const Record& record) const;
