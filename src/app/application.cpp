@@ -1,9 +1,52 @@
 #include "app/application.h"
 
+#include "app/closerequestwatcher.h"
+#include "app/firstpaintexit.h"
+#include "base/guard.h"
+#include "base/prompter.h"
+#include "data/tdtmtavimolen.h"
+#include "print/fontsubstitutions.h"
+#include "print/tformwhichprint.h"
+#include "ui/messageboxprompter.h"
+#include "ui/tformmain.h"
+
 #include <QApplication>
 
 int runTavimolen(int argc, char** argv)
 {
+    // Blocks still allocated at exit are reported by LeakSanitizer in the test builds.
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Tavimolen"));
+    QApplication::setOrganizationName(QStringLiteral("Holvik"));
+    app.setProperty("helpFile", QStringLiteral("Tavimolen.chm"));
+    installFontSubstitutions();
+
+    MessageBoxPrompter prompter;
+    Prompter::setInstance(&prompter);
+
+    // The data module opens the tables before the main window exists; its hooks check
+    // for the window before touching it.
+    DtmTavimolen = new TDtmTavimolen;
+    runGuarded([] { DtmTavimolen->DataModuleCreate(); });
+
+    new TFormMain;  // sets FormMain before its own initialisation runs
+    FormMain->show();
+    FormWhichPrint = new TFormWhichPrint(FormMain);
+
+    CloseRequestWatcher closeRequests([] {
+        if (FormMain)
+            FormMain->close();
+    });
+    FirstPaintExit::installIfRequested(FormMain);
+
+    const int result = app.exec();
+
+    delete FormWhichPrint;
+    FormWhichPrint = nullptr;
+    delete FormMain;
+    FormMain = nullptr;
+    delete DtmTavimolen;
+    DtmTavimolen = nullptr;
+    Prompter::setInstance(nullptr);
+    return result;
 }

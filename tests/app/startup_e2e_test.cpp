@@ -1,0 +1,88 @@
+#include "settings/settingsstore.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList columnsOf(const QString& path, const QString& table)
+{
+    QStringList columns;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table).toUtf8(), -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return columns;
+}
+
+bool waitFor(const std::function<bool()>& condition, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// The real program, started as a new user would, in an empty home; closed by SIGTERM.
+TEST(StartupEndToEnd, FirstStartCreatesDataAndLabelsAndCloseRequestSavesSettings)
+{
+    QTemporaryDir home;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.remove("USERPROFILE");
+    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(TAVIMOLEN_BINARY), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    const QString dataDir = home.path() + "/Documents/Tavimolen";
+    const QString ini = home.path() + "/.config/Holvik/Tavimolen/Tavimolen.ini";
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(dataDir + "/ProjectTable.dat"); }, 30000));
+    // Give the window time to open before asking it to close.
+    QThread::msleep(2500);
+
+    EXPECT_EQ(columnsOf(dataDir + "/ProjectMasterTable.dat", "ProjectMasterTable"),
+              (QStringList{"ParentID", "ProjectName", "StartYearMonth", "ProjectStatus", "ProjectUnit"}));
+    const QStringList taskColumns = columnsOf(dataDir + "/ProjectTable.dat", "ProjectTable");
+    EXPECT_EQ(taskColumns.size(), 26);
+    EXPECT_EQ(taskColumns.value(25), "DispOrder");
+
+    ::kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    const SettingsStore settings(ini);
+    EXPECT_EQ(settings.ReadString("Labels", "Label1", ""), QStringLiteral("clWhite,なし"));
+    EXPECT_EQ(settings.ReadString("Labels", "Label5", ""), QStringLiteral("clSilver,要準備"));
+    EXPECT_EQ(settings.ReadString("Labels", "Label10", ""), QStringLiteral("clWhite,"));
+    EXPECT_EQ(settings.ReadString("Options", "Progress", ""), "0") << "the close wrote the options";
+    EXPECT_EQ(settings.ReadString("Position", "Height", ""), "700");
+    EXPECT_EQ(settings.ReadString("PanelSize", "PanelBottomLeftWidth", ""), "353");
+    EXPECT_EQ(settings.ReadString("Form", "UnitWidth", ""), "35");
+}
+
+} // namespace
