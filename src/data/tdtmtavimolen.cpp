@@ -243,16 +243,26 @@ void TDtmTavimolen::ProjectTableBeforePost(Table& dataSet)
 
 void TDtmTavimolen::ProjectTableCalcFields(Table&, Record& record)
 {
-    const int start = record.definition()->indexOf(QStringLiteral("Start"));
-    const int finish = record.definition()->indexOf(QStringLiteral("Finish"));
-    // Read at every calculation (cheaply, while the settings file is unchanged), so a change
-    // of the work days shows without a restart.
-    const WorkDays workDays = WorkDays::forDayCount();
+    // Field positions are fixed by the table's definition; looked up once, since this runs
+    // for every task row read.
+    static const TableDef def = projectTableDefinition();
+    static const int start = def.indexOf(QStringLiteral("Start"));
+    static const int finish = def.indexOf(QStringLiteral("Finish"));
+    static const int dayCount = def.indexOf(QStringLiteral("CalcNissuu"));
+    static const int lastDay = def.indexOf(QStringLiteral("CalcFinish"));
+
     if (!record.isNull(start) && !record.isNull(finish) && m_mainWindow) {
-        record.setValue(QStringLiteral("CalcNissuu"),
-                        taskDayCount(record.asDateTime(start), record.asDateTime(finish),
-                                     m_mainWindow->onlyWorkDaysShown() ? &workDays : nullptr));
+        if (m_mainWindow->onlyWorkDaysShown()) {
+            // Read at every calculation (cheaply while the settings file is unchanged), so a
+            // change of the work days shows without a restart.
+            const WorkDays workDays = WorkDays::forDayCount();
+            record.setValue(dayCount,
+                            taskDayCount(record.asDateTime(start), record.asDateTime(finish), &workDays));
+        } else {
+            record.setValue(dayCount,
+                            taskDayCount(record.asDateTime(start), record.asDateTime(finish), nullptr));
+        }
     }
     if (!record.isNull(finish))
-        record.setValue(QStringLiteral("CalcFinish"), lastDayOf(record.asDateTime(finish)));
+        record.setValue(lastDay, lastDayOf(record.asDateTime(finish)));
 }
