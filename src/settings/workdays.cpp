@@ -1,0 +1,160 @@
+#include "settings/workdays.h"
+
+#include "settings/settingsstore.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <sys/stat.h>
+
+namespace {
+constexpr std::array<WorkDays::Day, WorkDays::DayCount> MondayFirst{
+    WorkDays::Monday, WorkDays::Tuesday,  WorkDays::Wednesday, WorkDays::Thursday,
+    WorkDays::Friday, WorkDays::Saturday, WorkDays::Sunday,
+};
+
+// What identifies one version of the settings file. A write replaces the file, so its
+// inode changes; an edit in place changes size or times.
+struct FileStamp
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    static FileStamp of(const QString& path)
+    {
+        FileStamp stamp;
+        struct stat info;
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            return stamp;
+        stamp.exists = true;
+        stamp.device = info.st_dev;
+        stamp.inode = info.st_ino;
+        stamp.size = info.st_size;
+        stamp.modified = info.st_mtim;
+        stamp.changed = info.st_ctim;
+        return stamp;
+    }
+
+    bool operator==(const FileStamp& other) const
+    {
+        return exists == other.exists && device == other.device && inode == other.inode &&
+               size == other.size && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec &&
+               changed.tv_nsec == other.changed.tv_nsec;
+    }
+
+    // File times tick coarsely (a few milliseconds on Linux file systems, two seconds on
+    // some others), so a file changed within that tick of the last read can change again
+    // without its stamp changing. Only a stamp older than the coarsest tick proves that
+    // nothing changed since.
+    bool isSettled() const
+    {
+        if (!exists)
+            return true;
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const time_t SettleSeconds = 2;
+        return std::max(modified.tv_sec, changed.tv_sec) + SettleSeconds < now.tv_sec;
+    }
+};
+
+struct DayCountCache
+{
+    QString path;
+    FileStamp stamp;
+    std::optional<QByteArray> bytes;
+    WorkDays days;
+    bool valid = false;
+};
+} // namespace
+
+QString WorkDays::valueName(Day day)
+{
+    static const std::array<QString, DayCount> Names{
+        QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"),
+        QStringLiteral("Thu"), QStringLiteral("Fri"), QStringLiteral("Sat"),
+    };
+    return Names[day];
+}
+
+int WorkDays::isoNumber(Day day)
+{
+    return day == Sunday ? 7 : int(day);
+}
+
+WorkDays::Day WorkDays::fromIsoNumber(int isoNumber)
+{
+    Q_ASSERT(isoNumber >= 1 && isoNumber <= 7);
+    return isoNumber == 7 ? Sunday : Day(isoNumber);
+}
+
+WorkDays WorkDays::allDays()
+{
+    return fromSchedulerDays(0x7F);
+}
+
+WorkDays WorkDays::fromSchedulerDays(int bits)
+{
+    WorkDays days;
+    days.m_days = quint8(bits & 0x7F);
+    return days;
+}
+
+void WorkDays::setDay(Day day, bool workDay)
+{
+    if (workDay)
+        m_days |= quint8(schedulerBit(day));
+    else
+        m_days &= quint8(~schedulerBit(day));
+}
+
+WorkDays WorkDays::read(const SettingsStore& store, bool defaultValue)
+{
+    WorkDays days;
+    for (int day = Sunday; day <= Saturday; ++day)
+        days.setDay(Day(day), store.ReadBool(Section, valueName(Day(day)), defaultValue));
+    return days;
+}
+
+void WorkDays::write(const SettingsStore& store) const
+{
+    for (int day = Sunday; day <= Saturday; ++day)
+        store.WriteBool(Section, valueName(Day(day)), contains(Day(day)));
+}
+
+WorkDays WorkDays::forDayCount()
+{
+    return forDayCount(SettingsStore());
+}
+
+WorkDays WorkDays::forDayCount(const SettingsStore& store)
+{
+    static DayCountCache cache;
+    const FileStamp stamp = FileStamp::of(store.filePath());
+    const bool samePath = cache.valid && cache.path == store.filePath();
+    if (samePath && cache.stamp == stamp && stamp.isSettled())
+        return cache.days;
+
+    // The stamp is taken before the read: should the file change in between, the stamp no
+    // longer matches at the next call, which then reads again. Right after a write the
+    // stamp proves nothing, and every row reads the file; comparing the bytes then spares
+    // the parsing.
+    std::optional<QByteArray> bytes = store.readFile();
+    if (samePath && bytes == cache.bytes) {
+        cache.stamp = stamp;
+        return cache.days;
+    }
+    cache.valid = false;
+    const SettingsSnapshot snapshot(IniDocument::parse(bytes.value_or(QByteArray())));
+    WorkDays days;
+    for (Day day : MondayFirst)
+        days.setDay(day, snapshot.ReadBool(Section, valueName(day), true));
+    cache = {store.filePath(), stamp, std::move(bytes), days, true};
+    return days;
+}
