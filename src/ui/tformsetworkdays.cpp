@@ -1,0 +1,109 @@
+#include "ui/tformsetworkdays.h"
+
+#include "base/guard.h"
+#include "settings/settingsstore.h"
+#include "settings/workdays.h"
+#include "ui/treturncheckbox.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+TReturnCheckBox* createCheck(QWidget* parent, const char* name, const QString& caption, int top)
+{
+    auto* check = new TReturnCheckBox(caption, parent);
+    check->setObjectName(QString::fromLatin1(name));
+    check->setGeometry(40, top, 97, 17);
+    return check;
+}
+
+} // namespace
+
+TFormSetWorkDays::TFormSetWorkDays(MainWindowLink mainWindow, QWidget* parent)
+    : QDialog(parent), m_mainWindow(std::move(mainWindow))
+{
+    setWindowTitle(QStringLiteral("労働日の設定"));
+    setFixedSize(365, 272);
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(15);
+    setFont(font);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    setPalette(palette);
+
+    Label1 = new QLabel(QStringLiteral("労働日（ワークデイ）にチェックを付けてください。"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(24, 16, 300, 15);
+    CheckMon = createCheck(this, "CheckMon", QStringLiteral("月曜日"), 43);
+    CheckTue = createCheck(this, "CheckTue", QStringLiteral("火曜日"), 66);
+    CheckWed = createCheck(this, "CheckWed", QStringLiteral("水曜日"), 89);
+    CheckThu = createCheck(this, "CheckThu", QStringLiteral("木曜日"), 112);
+    CheckFri = createCheck(this, "CheckFri", QStringLiteral("金曜日"), 135);
+    CheckSat = createCheck(this, "CheckSat", QStringLiteral("土曜日"), 158);
+    CheckSun = createCheck(this, "CheckSun", QStringLiteral("日曜日"), 181);
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(136, 222, 93, 29);
+    BitBtn1->setDefault(true);
+    BitBtn2 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("ｷｬﾝｾﾙ"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(248, 222, 93, 29);
+    // Only OK is pressed by Enter, wherever the focus is.
+    BitBtn2->setAutoDefault(false);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormSetWorkDays::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormSetWorkDays::BitBtn2Click);
+
+    QWidget* order[] = {CheckMon, CheckTue, CheckWed, CheckThu, CheckFri,
+                        CheckSat, CheckSun, BitBtn1,  BitBtn2};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    CheckMon->setFocus();
+
+    runGuarded([this] { FormCreate(); });
+}
+
+TReturnCheckBox* TFormSetWorkDays::checkOf(int day) const
+{
+    TReturnCheckBox* const checks[WorkDays::DayCount] = {CheckSun, CheckMon, CheckTue, CheckWed,
+                                                         CheckThu, CheckFri, CheckSat};
+    return checks[day];
+}
+
+void TFormSetWorkDays::FormCreate()
+{
+    // The dialog shows a day that was never stored as not a work day, unlike the scheduler
+    // and the day count, which take it as one.
+    const WorkDays days = WorkDays::read(SettingsStore(), false);
+    for (int day = 0; day < WorkDays::DayCount; ++day)
+        checkOf(day)->setChecked(days.contains(WorkDays::Day(day)));
+}
+
+void TFormSetWorkDays::apply()
+{
+    WorkDays days;
+    for (int day = 0; day < WorkDays::DayCount; ++day)
+        days.setDay(WorkDays::Day(day), checkOf(day)->isChecked());
+    days.write(SettingsStore());
+    if (m_mainWindow.setSchedulerWorkDays)
+        m_mainWindow.setSchedulerWorkDays(days.schedulerDays());
+    // With the option off the day counts do not depend on the work days: nothing to refresh.
+    if (m_mainWindow.onlyWorkDaysShown && m_mainWindow.onlyWorkDaysShown() &&
+        m_mainWindow.DispOnlyWeekDayExecute)
+        m_mainWindow.DispOnlyWeekDayExecute();
+    accept();
+}
+
+void TFormSetWorkDays::BitBtn1Click()
+{
+    runGuarded([this] { apply(); });
+}
+
+void TFormSetWorkDays::BitBtn2Click()
+{
+    reject();
+}
