@@ -1,0 +1,84 @@
+#include "print/preparedreport.h"
+
+#include "base/apperror.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+constexpr quint32 Magic = 0x54564d52; // "TVMR"
+
+QDataStream& operator<<(QDataStream& out, const ReportObject& o)
+{
+    return out << o.name << o.rectMm << o.text << o.fontFamily << qint32(o.fontPixels) << o.bold
+               << quint32(o.alignment.toInt()) << qint32(o.frame) << o.fill << o.growsWithText
+               << o.fitsWidthToText << o.thousandsFormat;
+}
+
+QDataStream& operator>>(QDataStream& in, ReportObject& o)
+{
+    qint32 pixels = 0, frame = 0;
+    quint32 alignment = 0;
+    in >> o.name >> o.rectMm >> o.text >> o.fontFamily >> pixels >> o.bold >> alignment >> frame >> o.fill >>
+        o.growsWithText >> o.fitsWidthToText >> o.thousandsFormat;
+    o.fontPixels = pixels;
+    o.alignment = Qt::Alignment::fromInt(int(alignment));
+    o.frame = frame;
+    return in;
+}
+
+QString notAReport(const QString& path)
+{
+    return QStringLiteral("'%1' は準備済みレポートのファイルではありません").arg(path);
+}
+} // namespace
+
+void PreparedReport::save(const QString& path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw AppError(QStringLiteral("'%1' に書き込めません").arg(path));
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << Magic << FormatVersion << paperMm << qint32(pages.size());
+    for (const PreparedPage& page : pages) {
+        out << qint32(page.objects.size());
+        for (const ReportObject& object : page.objects)
+            out << object;
+    }
+    if (out.status() != QDataStream::Ok || !file.commit())
+        throw AppError(QStringLiteral("'%1' に書き込めません").arg(path));
+}
+
+PreparedReport PreparedReport::load(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("'%1' を開けません").arg(path));
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0, version = 0;
+    in >> magic >> version;
+    if (in.status() != QDataStream::Ok || magic != Magic)
+        throw AppError(notAReport(path));
+    if (version > FormatVersion)
+        throw AppError(QStringLiteral("'%1' はこのバージョンでは読めない新しい形式です").arg(path));
+    PreparedReport report;
+    qint32 count = 0;
+    in >> report.paperMm >> count;
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        PreparedPage page;
+        qint32 objects = 0;
+        in >> objects;
+        for (qint32 j = 0; j < objects && in.status() == QDataStream::Ok; ++j) {
+            ReportObject object;
+            in >> object;
+            page.objects.append(object);
+        }
+        report.pages.append(page);
+    }
+    if (in.status() != QDataStream::Ok || count < 0 || !in.atEnd())
+        throw AppError(notAReport(path));
+    return report;
+}

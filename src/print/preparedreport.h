@@ -1,0 +1,27 @@
+#pragma once
+
+#include "print/preparedpage.h"
+
+#include <QList>
+#include <QSizeF>
+#include <QString>
+
+// A report after building: pages ready to paint. It is what the preview shows, prints and
+// exports, and what "save" writes and "open" reads back in the program's own file format.
+class PreparedReport
+{
+public:
+    QSizeF paperMm;
+    QList<PreparedPage> pages;
+
+    bool isEmpty() const { return pages.isEmpty(); }
+
+    // Writes the report to a file (a temporary file renamed into place); throws AppError.
+    void save(const QString& path) const;
+    // Reads a file written by save(); throws AppError for a file that is not one, or of a
+    // later format version.
+    static PreparedReport load(const QString& path);
+
+    // The file format version that save() writes.
+    static constexpr quint32 FormatVersion = 1;
+};

@@ -1,0 +1,68 @@
+#include "print/reportpainter.h"
+
+#include "print/preparedpage.h"
+#include "print/reportunits.h"
+
+#include <QPainter>
+#include <QPen>
+
+namespace {
+const QColor HighlightColor(255, 255, 0);
+
+void paintFrame(QPainter& painter, const QRectF& r, int frame)
+{
+    if (frame == ReportObject::NoFrame)
+        return;
+    painter.setPen(QPen(Qt::black, 1.0));
+    if (frame & ReportObject::FrameLeft)
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (frame & ReportObject::FrameTop)
+        painter.drawLine(r.topLeft(), r.topRight());
+    if (frame & ReportObject::FrameRight)
+        painter.drawLine(r.topRight(), r.bottomRight());
+    if (frame & ReportObject::FrameBottom)
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+}
+} // namespace
+
+QFont ReportPainter::fontOf(const ReportObject& object)
+{
+    QFont font(object.fontFamily);
+    font.setPixelSize(object.fontPixels);
+    font.setBold(object.bold);
+    return font;
+}
+
+void ReportPainter::paintPage(QPainter& painter, const PreparedPage& page, const QSizeF& paperMm,
+                              const QRectF& paperRect, const QList<int>& highlighted)
+{
+    painter.save();
+    painter.translate(paperRect.topLeft());
+    // Draw in report units (1/96 inch) so that font pixel heights keep their meaning.
+    painter.scale(paperRect.width() / ReportUnits::fromMm(paperMm.width()),
+                  paperRect.height() / ReportUnits::fromMm(paperMm.height()));
+    for (qsizetype i = 0; i < page.objects.size(); ++i) {
+        const ReportObject& object = page.objects.at(i);
+        const QRectF r(ReportUnits::fromMm(object.rectMm.x()), ReportUnits::fromMm(object.rectMm.y()),
+                       ReportUnits::fromMm(object.rectMm.width()),
+                       ReportUnits::fromMm(object.rectMm.height()));
+        if (highlighted.contains(int(i)))
+            painter.fillRect(r, HighlightColor);
+        else if (object.fill.isValid())
+            painter.fillRect(r, object.fill);
+        paintFrame(painter, r, object.frame);
+        painter.setPen(Qt::black);
+        painter.setFont(fontOf(object));
+        const QRectF textRect = r.adjusted(ReportGaps::X, ReportGaps::Y, -ReportGaps::X, -ReportGaps::Y);
+        if (object.growsWithText) {
+            painter.drawText(textRect, int(object.alignment) | Qt::TextWordWrap, object.text);
+        } else {
+            // Fixed cells show what fits on their one line, as a table should.
+            painter.save();
+            painter.setClipRect(r, Qt::IntersectClip);
+            painter.drawText(textRect, int(object.alignment) | Qt::TextDontClip, object.text);
+            painter.restore();
+        }
+    }
+    painter.restore();
+}

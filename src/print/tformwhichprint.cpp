@@ -1,0 +1,88 @@
+#include "print/tformwhichprint.h"
+
+#include "base/guard.h"
+#include "ui/treturncheckbox.h"
+
+#include <QFont>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyle>
+
+#include <utility>
+
+TFormWhichPrint* FormWhichPrint = nullptr;
+
+TFormWhichPrint::TFormWhichPrint(QWidget* mainWindow, PrintOutputs outputs)
+    : QDialog(mainWindow,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      CheckProject(new TReturnCheckBox(QStringLiteral("プロジェクト表を印刷する"), this)),
+      CheckGantt(new TReturnCheckBox(QStringLiteral("ガント図（画面）を印刷する"), this)),
+      BitBtnPrint(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
+                                  QStringLiteral("印刷する"), this)),
+      BitBtn2(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                              QStringLiteral("キャンセル"), this)),
+      m_outputs(std::move(outputs))
+{
+    setObjectName(QStringLiteral("FormWhichPrint"));
+    setWindowTitle(QStringLiteral("\u3000何を印刷しますか？"));
+    setFixedSize(370, 141);
+    QFont font(QStringLiteral("Meiryo UI"));
+    font.setPixelSize(15);
+    setFont(font);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    setPalette(palette);
+
+    CheckProject->setObjectName(QStringLiteral("CheckProject"));
+    CheckProject->setGeometry(16, 16, 189, 17);
+    CheckProject->setChecked(true);
+    CheckGantt->setObjectName(QStringLiteral("CheckGantt"));
+    CheckGantt->setGeometry(16, 44, 209, 17);
+    CheckGantt->setChecked(true);
+    BitBtnPrint->setObjectName(QStringLiteral("BitBtnPrint"));
+    BitBtnPrint->setGeometry(76, 88, 105, 37);
+    BitBtnPrint->setDefault(true);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(192, 88, 105, 37);
+    BitBtn2->setAutoDefault(false);
+    setTabOrder(CheckProject, CheckGantt);
+    setTabOrder(CheckGantt, BitBtnPrint);
+    setTabOrder(BitBtnPrint, BitBtn2);
+
+    connect(BitBtnPrint, &QPushButton::clicked, this, &TFormWhichPrint::BitBtnPrintClick);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormWhichPrint::BitBtn2Click);
+}
+
+void TFormWhichPrint::setOutputs(PrintOutputs outputs)
+{
+    m_outputs = std::move(outputs);
+}
+
+void TFormWhichPrint::BitBtnPrintClick()
+{
+    // The button's result is set before its work runs, so an error still closes with OK.
+    setResult(QDialog::Accepted);
+    runGuarded([this] {
+        if (CheckProject->isChecked() && m_outputs.printReport)
+            m_outputs.printReport();
+        if (CheckGantt->isChecked() && m_outputs.printWindowImage)
+            m_outputs.printWindowImage();
+    });
+    accept();
+}
+
+void TFormWhichPrint::BitBtn2Click()
+{
+    reject();
+}
+
+void TFormWhichPrint::showEvent(QShowEvent* event)
+{
+    if (QWidget* mainWindow = parentWidget()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(mainWindow->frameGeometry().center());
+        move(frame.topLeft());
+    }
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "print/printoutputs.h"
+
+#include <QDialog>
+
+class QPushButton;
+class TReturnCheckBox;
+
+// The print chooser "　何を印刷しますか？": which of the two outputs to produce for the
+// current project. Created once at start and reused, so the boxes keep their state from one
+// showing to the next within a run; both are checked at start. It centres itself over the
+// main window (its parent) whenever it is shown.
+class TFormWhichPrint : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormWhichPrint(QWidget* mainWindow, PrintOutputs outputs = {});
+
+    void setOutputs(PrintOutputs outputs);
+
+    TReturnCheckBox* CheckProject;
+    TReturnCheckBox* CheckGantt;
+    QPushButton* BitBtnPrint;
+    QPushButton* BitBtn2;
+
+    // "印刷する": the report preview first (when checked), then the window image (when
+    // checked). An error stops the remaining output and shows in the error box; the chooser
+    // closes with OK all the same.
+    void BitBtnPrintClick();
+    // "キャンセル": closes without printing.
+    void BitBtn2Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    PrintOutputs m_outputs;
+};
+
+// The one print chooser of the running program, created after the main window at start-up.
+extern TFormWhichPrint* FormWhichPrint;
