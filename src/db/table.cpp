@@ -564,8 +564,14 @@ void Table::post()
     const int oldPosition = m_current;
     if (inRange(record)) {
         const int position = sortedPosition(record, m_current);
-        m_rows.erase(m_rows.begin() + m_current);
-        m_rows.insert(m_rows.begin() + position, std::move(record));
+        // Only the rows between the old and the new place move: a save that keeps its place,
+        // as most saves of a walk over the rows do, costs no shift of every row after it.
+        m_rows[m_current] = std::move(record);
+        const auto at = [this](int row) { return m_rows.begin() + row; };
+        if (position < m_current)
+            std::rotate(at(position), at(m_current), at(m_current + 1));
+        else if (position > m_current)
+            std::rotate(at(m_current), at(m_current + 1), at(position + 1));
         m_current = position;
     } else {
         // Saved under another master row: it leaves this range.
