@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <exception>
+
 #include <sqlite3.h>
 
 namespace {
@@ -293,17 +295,25 @@ void Database::commitTransaction()
         execute(QStringLiteral("COMMIT"));
 }
 
+void Database::rollbackTransaction()
+{
+    m_transactionDepth = 0;
+    if (m_connection && !sqlite3_get_autocommit(m_connection))
+        sqlite3_exec(m_connection, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 TransactionScope::TransactionScope(Database& database) : m_database(database)
 {
     m_database.beginTransaction();
 }
 
-TransactionScope::~TransactionScope()
+TransactionScope::~TransactionScope() noexcept(false)
 {
     try {
         m_database.commitTransaction();
     } catch (const AppError&) {
-        // A commit that fails (a full disk) is rolled back by the engine; the rows are then
-        // as they were before the operation, which the next read shows.
+        m_database.rollbackTransaction();
+        if (std::uncaught_exceptions() == 0)
+            throw;
     }
 }

@@ -60,6 +60,8 @@ public:
     // Transactions nest; only the outermost begin and commit reach the engine.
     void beginTransaction();
     void commitTransaction();
+    // Ends an open transaction without its changes (after a failed commit).
+    void rollbackTransaction();
 
 private:
     void openConnection();
@@ -75,12 +77,14 @@ private:
 // Groups the saves of one multi-row operation into one transaction: one disk sync instead
 // of one per row, and a crash part way leaves the rows as they were. The transaction is
 // committed however the scope is left, so the saves made before an error stay saved, as
-// they would without a transaction, and the error goes on to the caller.
+// they would without a transaction, and the error goes on to the caller. A commit that
+// fails is rolled back and, unless an error is already on its way, thrown: an operation
+// never reports success for saves that did not reach the disk.
 class TransactionScope
 {
 public:
     explicit TransactionScope(Database& database);
-    ~TransactionScope();
+    ~TransactionScope() noexcept(false);
     TransactionScope(const TransactionScope&) = delete;
     TransactionScope& operator=(const TransactionScope&) = delete;
 

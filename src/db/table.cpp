@@ -137,6 +137,7 @@ void Table::open()
     m_bof = true;
     m_eof = m_rows.empty();
     m_modified = false;
+    m_dirtyFields = 0;
     emitReset();
     scrolled();
 }
@@ -150,6 +151,7 @@ void Table::close()
     m_current = -1;
     m_eof = m_bof = true;
     m_modified = false;
+    m_dirtyFields = 0;
     m_state = DataSetState::Inactive;
     emitReset();
 }
@@ -246,58 +248,62 @@ void Table::calculate(Record& record)
     onCalcFields(*this, record);
 }
 
+void Table::bindValue(sqlite3_stmt* statement, int parameter, int fieldIndex, const QVariant& v) const
+{
+    if (v.isNull()) {
+        sqlite3_bind_null(statement, parameter);
+        return;
+    }
+    switch (m_def.fields[fieldIndex].type) {
+    case FieldType::AutoInc:
+    case FieldType::Integer:
+        sqlite3_bind_int64(statement, parameter, v.toLongLong());
+        break;
+    case FieldType::Text: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        sqlite3_bind_text(statement, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case FieldType::DateTime:
+    case FieldType::Date: {
+        const QByteArray text = v.value<DateTime>().toIsoText().toLatin1();
+        sqlite3_bind_text(statement, parameter, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case FieldType::Blob: {
+        const QByteArray bytes = v.toByteArray();
+        sqlite3_bind_blob(statement, parameter, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
 void Table::bindRecord(sqlite3_stmt* statement, const Record& record, int firstParameter) const
 {
     int parameter = firstParameter;
     for (int i = 0; i < m_def.fields.size(); ++i) {
-        const FieldDef& field = m_def.fields[i];
-        if (field.calculated || i == m_key)
+        if (m_def.fields[i].calculated || i == m_key)
             continue;
-        const QVariant& v = record.value(i);
-        const int p = parameter++;
-        if (v.isNull()) {
-            sqlite3_bind_null(statement, p);
-            continue;
-        }
-        switch (field.type) {
-        case FieldType::AutoInc:
-        case FieldType::Integer:
-            sqlite3_bind_int64(statement, p, v.toLongLong());
-            break;
-        case FieldType::Text: {
-            const QByteArray utf8 = v.toString().toUtf8();
-            sqlite3_bind_text(statement, p, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case FieldType::DateTime:
-        case FieldType::Date: {
-            const QByteArray text = v.value<DateTime>().toIsoText().toLatin1();
-            sqlite3_bind_text(statement, p, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case FieldType::Blob: {
-            const QByteArray bytes = v.toByteArray();
-            sqlite3_bind_blob(statement, p, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        }
+        bindValue(statement, parameter++, i, record.value(i));
     }
 }
 
 void Table::writeInsert(Record& record)
 {
-    QStringList columns, parameters;
-    int n = 0;
-    for (int i = 0; i < m_def.fields.size(); ++i) {
-        if (m_def.fields[i].calculated || i == m_key)
-            continue;
-        columns << quoted(m_def.fields[i].name);
-        parameters << QStringLiteral("?%1").arg(++n);
+    if (m_insertSql.isEmpty()) {
+        QStringList columns, parameters;
+        int n = 0;
+        for (int i = 0; i < m_def.fields.size(); ++i) {
+            if (m_def.fields[i].calculated || i == m_key)
+                continue;
+            columns << quoted(m_def.fields[i].name);
+            parameters << QStringLiteral("?%1").arg(++n);
+        }
+        m_insertSql = QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+                          .arg(quoted(m_database.schemaOf(m_def.name)), quoted(m_def.name),
+                               columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
     }
-    const QString sql = QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
-                            .arg(quoted(m_database.schemaOf(m_def.name)), quoted(m_def.name),
-                                 columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
-    sqlite3_stmt* statement = m_database.cachedStatement(sql);
+    sqlite3_stmt* statement = m_database.cachedStatement(m_insertSql);
     bindRecord(statement, record, 1);
     const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
@@ -307,22 +313,41 @@ void Table::writeInsert(Record& record)
         record.setValue(m_key, int(sqlite3_last_insert_rowid(m_database.connection())));
 }
 
-void Table::writeUpdate(const Record& record)
+const QString& Table::updateSql(quint64 columns)
 {
+    auto found = m_updateSql.find(columns);
+    if (found != m_updateSql.end())
+        return *found;
     QStringList assignments;
     int n = 0;
     for (int i = 0; i < m_def.fields.size(); ++i) {
-        if (m_def.fields[i].calculated || i == m_key)
+        if (m_def.fields[i].calculated || i == m_key || !(columns & (quint64(1) << i)))
             continue;
         assignments << QStringLiteral("%1=?%2").arg(quoted(m_def.fields[i].name)).arg(++n);
     }
-    const QString sql = QStringLiteral("UPDATE %1.%2 SET %3 WHERE %4=?%5")
-                            .arg(quoted(m_database.schemaOf(m_def.name)), quoted(m_def.name),
-                                 assignments.join(QLatin1Char(',')), quoted(m_def.fields[m_key].name))
-                            .arg(n + 1);
-    sqlite3_stmt* statement = m_database.cachedStatement(sql);
-    bindRecord(statement, record, 1);
-    sqlite3_bind_int64(statement, n + 1, record.value(m_key).toLongLong());
+    return *m_updateSql.insert(columns,
+                               QStringLiteral("UPDATE %1.%2 SET %3 WHERE %4=?%5")
+                                   .arg(quoted(m_database.schemaOf(m_def.name)), quoted(m_def.name),
+                                        assignments.join(QLatin1Char(',')), quoted(m_def.fields[m_key].name))
+                                   .arg(n + 1));
+}
+
+void Table::writeUpdate(const Record& record)
+{
+    // Only the columns written during this edit are updated: a renumbering writes one
+    // integer, not the whole row.
+    quint64 columns = 0;
+    for (int i = 0; i < m_def.fields.size(); ++i)
+        if (!m_def.fields[i].calculated && i != m_key && (m_dirtyFields & (quint64(1) << i)))
+            columns |= quint64(1) << i;
+    if (columns == 0)
+        return;
+    sqlite3_stmt* statement = m_database.cachedStatement(updateSql(columns));
+    int parameter = 1;
+    for (int i = 0; i < m_def.fields.size(); ++i)
+        if (columns & (quint64(1) << i))
+            bindValue(statement, parameter++, i, record.value(i));
+    sqlite3_bind_int64(statement, parameter, record.value(m_key).toLongLong());
     const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
     if (rc != SQLITE_DONE)
@@ -508,6 +533,7 @@ void Table::edit()
     }
     m_editBuffer = m_rows[m_current];
     m_modified = false;
+    m_dirtyFields = 0;
     setState(DataSetState::Edit);
 }
 
@@ -524,6 +550,7 @@ void Table::insert()
     m_current = position;
     m_bof = m_eof = false;
     m_modified = false;
+    m_dirtyFields = 0;
     m_state = DataSetState::Insert;
     emitReset();
     scrolled();
@@ -541,6 +568,7 @@ void Table::append()
     m_current = int(m_rows.size()) - 1;
     m_bof = m_eof = false;
     m_modified = false;
+    m_dirtyFields = 0;
     m_state = DataSetState::Insert;
     emitReset();
     scrolled();
@@ -580,6 +608,7 @@ void Table::post()
     }
     m_editBuffer = Record(&m_def);
     m_modified = false;
+    m_dirtyFields = 0;
     const bool wasInsert = m_state == DataSetState::Insert;
     setState(DataSetState::Browse);
     if (m_current == oldPosition && !wasInsert)
@@ -598,6 +627,7 @@ void Table::cancel()
     const bool wasInsert = m_state == DataSetState::Insert;
     m_editBuffer = Record(&m_def);
     m_modified = false;
+    m_dirtyFields = 0;
     if (wasInsert) {
         m_rows.erase(m_rows.begin() + m_current);
         m_current = std::min(m_current, int(m_rows.size()) - 1);
@@ -623,10 +653,11 @@ void Table::deleteRecord()
     if (beforeDelete)
         beforeDelete(*this);
     const QVariant key = m_rows[m_current].value(m_key);
-    const QString sql = QStringLiteral("DELETE FROM %1.%2 WHERE %3=?1")
-                            .arg(quoted(m_database.schemaOf(m_def.name)), quoted(m_def.name),
-                                 quoted(m_def.fields[m_key].name));
-    sqlite3_stmt* statement = m_database.cachedStatement(sql);
+    if (m_deleteSql.isEmpty())
+        m_deleteSql = QStringLiteral("DELETE FROM %1.%2 WHERE %3=?1")
+                          .arg(quoted(m_database.schemaOf(m_def.name)), quoted(m_def.name),
+                               quoted(m_def.fields[m_key].name));
+    sqlite3_stmt* statement = m_database.cachedStatement(m_deleteSql);
     sqlite3_bind_int64(statement, 1, key.toLongLong());
     const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
@@ -638,6 +669,7 @@ void Table::deleteRecord()
     m_bof = m_rows.empty();
     m_editBuffer = Record(&m_def);
     m_modified = false;
+    m_dirtyFields = 0;
     m_state = DataSetState::Browse;
     emitReset();
     scrolled();
@@ -776,6 +808,7 @@ void Table::setFieldValue(int field, const QVariant& value)
     m_editBuffer.setValue(field, stored);
     if (!def.calculated) {
         m_modified = true;
+        m_dirtyFields |= quint64(1) << field;
         calculate(m_editBuffer);
     }
     emitRowChanged(m_current);

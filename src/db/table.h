@@ -3,6 +3,7 @@
 #include "db/record.h"
 #include "db/tabledef.h"
 
+#include <QHash>
 #include <QObject>
 #include <QVariant>
 
@@ -132,9 +133,11 @@ private:
     void loadRows();
     Record readRow(sqlite3_stmt* statement) const;
     void calculate(Record& record);
+    void bindValue(sqlite3_stmt* statement, int parameter, int fieldIndex, const QVariant& value) const;
     void bindRecord(sqlite3_stmt* statement, const Record& record, int firstParameter) const;
     void writeInsert(Record& record);
     void writeUpdate(const Record& record);
+    const QString& updateSql(quint64 columns);
     bool inRange(const Record& record) const;
     bool lessInOrder(const Record& a, const Record& b) const;
     int sortedPosition(const Record& record, int skip) const;
@@ -169,4 +172,10 @@ private:
     std::vector<GetTextHook> m_getText;
     std::vector<SetTextHook> m_setText;
     std::vector<int> m_orderFields;
+    // Fields written in the current edit, one bit each: a save updates only those columns.
+    quint64 m_dirtyFields = 0;
+    // SQL texts by the set of columns they write, built once.
+    QHash<quint64, QString> m_updateSql;
+    QString m_insertSql;
+    QString m_deleteSql;
 };

@@ -1,0 +1,93 @@
+#include "scheduler/datenavigator.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QCalendarWidget>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTableView>
+#include <QTextCharFormat>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+DateNavigator::DateNavigator(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    for (int i = 0; i < MonthCount; ++i) {
+        auto* calendar = new QCalendarWidget(this);
+        calendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+        calendar->setFirstDayOfWeek(Qt::Monday);
+        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+        calendar->setNavigationBarVisible(true);
+        // The column is narrower than a calendar's preferred size; the day cells shrink to fit.
+        calendar->setMinimumSize(1, 1);
+        calendar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        if (auto* days = calendar->findChild<QTableView*>()) {
+            days->horizontalHeader()->setMinimumSectionSize(1);
+            days->verticalHeader()->setMinimumSectionSize(1);
+        }
+        layout->addWidget(calendar);
+        m_calendars.append(calendar);
+        connect(calendar, &QCalendarWidget::clicked, this, &DateNavigator::choose);
+        // Paging any calendar pages all three together, keeping the months consecutive.
+        connect(calendar, &QCalendarWidget::currentPageChanged, this, [this, i](int year, int month) {
+            const QDate top = QDate(year, month, 1).addMonths(-i);
+            showMonths(top.year(), top.month());
+        });
+    }
+    layout->addStretch();
+}
+
+void DateNavigator::showSelection(const QDate& first, const QDate& last)
+{
+    m_first = first;
+    m_last = last;
+    // Selecting a date selects it in every calendar, which turns their pages; the months are
+    // set afterwards, and stay as they are while the first chosen day is on one of them.
+    const QCalendarWidget* top = m_calendars.first();
+    const QDate shownFrom(top->yearShown(), top->monthShown(), 1);
+    markSelection();
+    if (first < shownFrom || first >= shownFrom.addMonths(MonthCount))
+        showMonths(first.year(), first.month());
+    else
+        showMonths(shownFrom.year(), shownFrom.month());
+}
+
+void DateNavigator::showMonths(int year, int month)
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    for (int i = 0; i < MonthCount; ++i) {
+        const QDate page = QDate(year, month, 1).addMonths(i);
+        m_calendars.at(i)->setCurrentPage(page.year(), page.month());
+    }
+    m_syncing = false;
+}
+
+void DateNavigator::choose(const QDate& date)
+{
+    const bool extend = (QApplication::keyboardModifiers() & Qt::ShiftModifier) && m_first.isValid();
+    const QDate first = extend ? std::min(m_first, date) : date;
+    const QDate last = extend ? std::max(m_first, date) : date;
+    emit daysChosen(first, last);
+}
+
+void DateNavigator::markSelection()
+{
+    QTextCharFormat marked;
+    marked.setBackground(QColor(200, 220, 250));
+    for (QCalendarWidget* calendar : std::as_const(m_calendars)) {
+        calendar->setDateTextFormat(QDate(), QTextCharFormat());
+        if (m_first.isValid() && m_first.daysTo(m_last) < 400) {
+            for (QDate day = m_first; day <= m_last; day = day.addDays(1))
+                calendar->setDateTextFormat(day, marked);
+        }
+        const QSignalBlocker blocker(calendar);
+        calendar->setSelectedDate(m_first);
+    }
+}

@@ -1,0 +1,504 @@
+#include "scheduler/ganttview.h"
+
+#include "base/guard.h"
+#include "scheduler/eventhint.h"
+#include "scheduler/ganttcontextmenu.h"
+#include "scheduler/ganttgeometry.h"
+#include "scheduler/ganttpainter.h"
+#include "scheduler/schedulercontrol.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+// The horizontal scroll bar moves the time line by pixels around a centre it returns to after
+// each move, so the time line scrolls without limit in both directions.
+constexpr int HorizontalReach = 20000;
+
+GanttDrag::Mode dragMode(GanttHit::Part part)
+{
+    switch (part) {
+    case GanttHit::Part::StartEdge:
+        return GanttDrag::Mode::ResizeStart;
+    case GanttHit::Part::FinishEdge:
+        return GanttDrag::Mode::ResizeFinish;
+    default:
+        return GanttDrag::Mode::Move;
+    }
+}
+} // namespace
+
+GanttView::GanttView(SchedulerControl& control, QWidget* parent)
+    : QAbstractScrollArea(parent), m_control(control)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    horizontalScrollBar()->setRange(-HorizontalReach, HorizontalReach);
+    horizontalScrollBar()->setValue(0);
+    connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this, &GanttView::recentreHorizontalBar);
+    m_editTimer.setSingleShot(true);
+    m_editTimer.setInterval(QApplication::doubleClickInterval());
+    connect(&m_editTimer, &QTimer::timeout, this, [this] { editCaption(m_currentId); });
+    m_state.now = DateTime::fromDate(QDate::currentDate(), QTime::currentTime());
+}
+
+void GanttView::setEvents(const QList<SchedulerEvent>& events)
+{
+    m_layout.setEvents(events);
+    m_state.selectedIds.removeIf([this](qint64 id) { return m_layout.rowOfId(id) < 0; });
+    if (m_drag && !m_layout.findEvent(m_drag->original().id))
+        cancelDrag();
+    if (m_editor && m_editor->isVisible() && m_layout.rowOfId(m_editingId) < 0)
+        closeCaptionEditor();
+    refresh();
+}
+
+void GanttView::updateEvent(const SchedulerEvent& event)
+{
+    m_layout.updateEvent(event);
+    m_state.selectedIds.removeIf([this](qint64 id) { return m_layout.rowOfId(id) < 0; });
+    refresh();
+}
+
+void GanttView::refresh()
+{
+    m_layout.setFolding(m_state.expandButtons);
+    updateScrollBars();
+    viewport()->update();
+}
+
+QList<qint64> GanttView::selectedIds() const
+{
+    QList<qint64> ids(m_state.selectedIds.cbegin(), m_state.selectedIds.cend());
+    std::sort(ids.begin(), ids.end(),
+              [this](qint64 a, qint64 b) { return m_layout.rowOfId(a) < m_layout.rowOfId(b); });
+    return ids;
+}
+
+void GanttView::setSelectedIds(const QList<qint64>& ids)
+{
+    m_state.selectedIds.clear();
+    for (qint64 id : ids) {
+        const SchedulerEvent* event = m_layout.findEvent(id);
+        if (event && event->isEnabled() && m_layout.rowOfId(id) >= 0)
+            m_state.selectedIds.insert(id);
+    }
+    viewport()->update();
+}
+
+std::optional<std::pair<DateTime, DateTime>> GanttView::selectedTimeRange() const
+{
+    if (m_state.selectionFirstColumn > m_state.selectionLastColumn)
+        return std::nullopt;
+    // The range ends one unit after its last column's start: right after a Friday comes the
+    // (hidden) Saturday, not the next shown Monday.
+    const DateTime last = m_scale.columnStart(m_state.selectionLastColumn);
+    return std::pair{m_scale.columnStart(m_state.selectionFirstColumn),
+                     m_scale.minorUnit() == ScaleUnit::Month ? last.addMonths(1) : last.addDays(1)};
+}
+
+void GanttView::setTimeSelection(qint64 firstColumn, qint64 lastColumn)
+{
+    m_state.selectionFirstColumn = std::max(std::min(firstColumn, lastColumn), m_scale.firstColumn());
+    m_state.selectionLastColumn = std::min(std::max(firstColumn, lastColumn), m_scale.lastColumn() - 1);
+    viewport()->update();
+}
+
+void GanttView::clearTimeSelection()
+{
+    m_state.selectionFirstColumn = 0;
+    m_state.selectionLastColumn = -1;
+    viewport()->update();
+}
+
+GanttHit GanttView::hitAt(const QPointF& viewportPoint) const
+{
+    return GanttGeometry(m_scale, m_layout, m_state).hitAt(viewportPoint);
+}
+
+QRectF GanttView::barRect(qint64 id) const
+{
+    const int row = m_layout.rowOfId(id);
+    if (row < 0)
+        return {};
+    return GanttGeometry(m_scale, m_layout, m_state).barRect(m_layout.eventAtRow(row), row);
+}
+
+void GanttView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    painter.setFont(font());
+    m_state.now = DateTime::fromDate(QDate::currentDate(), QTime::currentTime());
+    GanttPainter(m_scale, m_layout, m_state).paint(painter, event->rect());
+}
+
+void GanttView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void GanttView::scrollContentsBy(int, int)
+{
+    m_state.scrollY = verticalScrollBar()->value();
+    const int value = horizontalScrollBar()->value();
+    m_scale.scrollBy(value - m_horizontalValue);
+    m_horizontalValue = value;
+    if (!horizontalScrollBar()->isSliderDown())
+        recentreHorizontalBar();
+    if (m_editor && m_editor->isVisible())
+        commitCaption();
+    viewport()->update();
+}
+
+void GanttView::recentreHorizontalBar()
+{
+    const QSignalBlocker blocker(horizontalScrollBar());
+    horizontalScrollBar()->setValue(0);
+    m_horizontalValue = 0;
+}
+
+void GanttView::updateScrollBars()
+{
+    const int rowsHeight = m_layout.rowCount() * m_layout.rowHeight();
+    const int page = std::max(viewport()->height() - m_state.headerHeight, 0);
+    verticalScrollBar()->setRange(0, std::max(rowsHeight - page, 0));
+    verticalScrollBar()->setPageStep(std::max(page, 1));
+    verticalScrollBar()->setSingleStep(m_layout.rowHeight());
+    m_state.scrollY = verticalScrollBar()->value();
+    horizontalScrollBar()->setSingleStep(m_scale.unitWidth());
+    horizontalScrollBar()->setPageStep(std::max(viewport()->width(), 1));
+}
+
+void GanttView::mousePressEvent(QMouseEvent* event)
+{
+    runGuarded([&] {
+        setFocus();
+        m_editTimer.stop();
+        commitCaption();
+        const GanttHit hit = hitAt(event->position());
+        if (event->button() != Qt::LeftButton)
+            return;
+        if (hit.part == GanttHit::Part::ExpandButton) {
+            toggleFold(hit.eventId);
+        } else if (hit.isOnEvent()) {
+            const bool sole = m_state.selectedIds.size() == 1 && m_state.selectedIds.contains(hit.eventId);
+            pressOnBar(hit, event->modifiers());
+            const bool plain = event->modifiers() == Qt::NoModifier;
+            m_press = Press{hit, event->position(), sole && plain, plain};
+        } else if (hit.part == GanttHit::Part::TimeLine) {
+            if (!(event->modifiers() & Qt::ControlModifier))
+                m_state.selectedIds.clear();
+            const qint64 column = m_scale.columnAt(event->position().x());
+            if (!(event->modifiers() & Qt::ShiftModifier))
+                m_timeAnchor = column;
+            setTimeSelection(m_timeAnchor, column);
+            m_selectingTime = true;
+        }
+        viewport()->update();
+    });
+}
+
+void GanttView::pressOnBar(const GanttHit& hit, Qt::KeyboardModifiers modifiers)
+{
+    m_currentId = hit.eventId;
+    if (modifiers & Qt::ControlModifier) {
+        if (!m_state.selectedIds.remove(hit.eventId))
+            m_state.selectedIds.insert(hit.eventId);
+        m_anchorRow = hit.row;
+    } else if ((modifiers & Qt::ShiftModifier) && m_anchorRow >= 0) {
+        m_state.selectedIds.clear();
+        for (int row = std::min(m_anchorRow, hit.row); row <= std::max(m_anchorRow, hit.row); ++row) {
+            if (row < m_layout.rowCount() && m_layout.eventAtRow(row).isEnabled())
+                m_state.selectedIds.insert(m_layout.eventAtRow(row).id);
+        }
+    } else {
+        // A press inside a multiple selection keeps it, so the whole selection can be dragged
+        // off; a click without a drag then selects the one bar.
+        if (!m_state.selectedIds.contains(hit.eventId))
+            m_state.selectedIds = {hit.eventId};
+        m_anchorRow = hit.row;
+    }
+}
+
+void GanttView::mouseMoveEvent(QMouseEvent* event)
+{
+    runGuarded([&] {
+        const QPointF position = event->position();
+        if (m_press && !m_drag && (event->buttons() & Qt::LeftButton) &&
+            (position - m_press->position).manhattanLength() >= QApplication::startDragDistance())
+            startDrag(position);
+        if (m_drag) {
+            m_state.preview = m_drag->moveTo(position.x());
+            viewport()->update();
+            return;
+        }
+        if (m_selectingTime && (event->buttons() & Qt::LeftButton)) {
+            setTimeSelection(m_timeAnchor, m_scale.columnAt(position.x()));
+            return;
+        }
+        const GanttHit hit = hitAt(position);
+        const bool edge = hit.part == GanttHit::Part::StartEdge || hit.part == GanttHit::Part::FinishEdge;
+        viewport()->setCursor(edge ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    });
+}
+
+void GanttView::startDrag(const QPointF& position)
+{
+    const Press press = *m_press;
+    const SchedulerEvent* event = m_layout.findEvent(press.hit.eventId);
+    if (!event)
+        return;
+    const SchedulerEvent original = *event;
+    if (!m_control.allowDrag(original, position.toPoint())) {
+        m_press.reset();
+        return;
+    }
+    m_drag.emplace(m_scale, original, dragMode(press.hit.part), press.position.x());
+}
+
+void GanttView::mouseReleaseEvent(QMouseEvent* event)
+{
+    runGuarded([&] {
+        m_selectingTime = false;
+        const std::optional<Press> press = std::exchange(m_press, std::nullopt);
+        if (m_drag) {
+            finishDrag(event->position());
+            return;
+        }
+        if (!press || !press->hit.isOnEvent())
+            return;
+        if (press->wasSoleSelection && press->hit.part == GanttHit::Part::Bar)
+            m_editTimer.start();
+        else if (press->plain)
+            m_state.selectedIds = {press->hit.eventId};
+        viewport()->update();
+    });
+}
+
+void GanttView::finishDrag(const QPointF& position)
+{
+    const SchedulerEvent moved = m_drag->moveTo(position.x());
+    const SchedulerEvent original = m_drag->original();
+    m_drag.reset();
+    m_state.preview.reset();
+    viewport()->update();
+    if (moved.start != original.start || moved.finish != original.finish)
+        m_control.postEvent(moved);
+}
+
+void GanttView::cancelDrag()
+{
+    m_drag.reset();
+    m_press.reset();
+    m_state.preview.reset();
+    viewport()->update();
+}
+
+void GanttView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    runGuarded([&] {
+        m_editTimer.stop();
+        // The release that ends a double-click is no second click on a selected bar.
+        m_press.reset();
+        const GanttHit hit = hitAt(event->position());
+        if (event->button() == Qt::LeftButton && hit.part == GanttHit::Part::Bar)
+            m_control.openEvent(hit.eventId);
+    });
+}
+
+void GanttView::keyPressEvent(QKeyEvent* event)
+{
+    runGuarded([&] {
+        switch (event->key()) {
+        case Qt::Key_Delete:
+            m_control.deleteEvents(selectedIds());
+            break;
+        case Qt::Key_F2:
+            if (m_state.selectedIds.contains(m_currentId))
+                editCaption(m_currentId);
+            break;
+        case Qt::Key_Escape:
+            cancelDrag();
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            selectNeighbour(event->key() == Qt::Key_Up ? -1 : 1);
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (m_state.selectedIds.contains(m_currentId))
+                m_control.openEvent(m_currentId);
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            m_scale.scrollBy(event->key() == Qt::Key_Left ? -m_scale.unitWidth() : m_scale.unitWidth());
+            viewport()->update();
+            break;
+        default:
+            QAbstractScrollArea::keyPressEvent(event);
+        }
+    });
+}
+
+void GanttView::selectNeighbour(int step)
+{
+    // The next bar up or down that reacts to the mouse; a bar that does not is skipped.
+    int row = m_layout.rowOfId(m_currentId);
+    if (row < 0)
+        row = step > 0 ? -1 : m_layout.rowCount();
+    for (row += step; row >= 0 && row < m_layout.rowCount(); row += step) {
+        const SchedulerEvent& next = m_layout.eventAtRow(row);
+        if (!next.isEnabled())
+            continue;
+        m_currentId = next.id;
+        m_anchorRow = row;
+        m_state.selectedIds = {next.id};
+        const int top = m_layout.rowTop(row);
+        const int page = verticalScrollBar()->pageStep();
+        if (top < verticalScrollBar()->value())
+            verticalScrollBar()->setValue(top);
+        else if (top + m_layout.rowHeight() > verticalScrollBar()->value() + page)
+            verticalScrollBar()->setValue(top + m_layout.rowHeight() - page);
+        viewport()->update();
+        return;
+    }
+}
+
+void GanttView::wheelEvent(QWheelEvent* event)
+{
+    const QPoint delta = event->angleDelta();
+    if (delta.x() != 0 || (event->modifiers() & Qt::ShiftModifier)) {
+        const int steps = (delta.x() != 0 ? delta.x() : delta.y()) / 120;
+        m_scale.scrollBy(qint64(-steps) * m_scale.unitWidth());
+        viewport()->update();
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+void GanttView::contextMenuEvent(QContextMenuEvent* event)
+{
+    runGuarded([&] {
+        commitCaption();
+        const GanttHit hit = hitAt(event->pos());
+        QMenu* menu = nullptr;
+        if (hit.isOnEvent()) {
+            if (!m_state.selectedIds.contains(hit.eventId))
+                m_state.selectedIds = {hit.eventId};
+            m_currentId = hit.eventId;
+            menu = GanttContextMenu::eventMenu(m_control, hit.eventId, this);
+        } else if (hit.part == GanttHit::Part::TimeLine) {
+            const qint64 column = m_scale.columnAt(event->pos().x());
+            if (column < m_state.selectionFirstColumn || column > m_state.selectionLastColumn)
+                setTimeSelection(column, column);
+            menu = GanttContextMenu::timeLineMenu(m_control, this);
+        }
+        viewport()->update();
+        if (!menu)
+            return;
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    });
+}
+
+bool GanttView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const GanttHit hit = hitAt(help->pos());
+        const SchedulerEvent* shown = hit.isOnEvent() ? m_layout.findEvent(hit.eventId) : nullptr;
+        if (shown)
+            QToolTip::showText(help->globalPos(), eventHintText(*shown), viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void GanttView::toggleFold(qint64 id)
+{
+    const SchedulerEvent* event = m_layout.findEvent(id);
+    if (!event)
+        return;
+    SchedulerEvent folded = *event;
+    folded.setOption(SchedulerEvent::LinksCollapsed, !folded.hasOption(SchedulerEvent::LinksCollapsed));
+    m_control.postEvent(folded);
+}
+
+void GanttView::editCaption(qint64 id)
+{
+    const QRectF bar = barRect(id);
+    if (bar.isEmpty())
+        return;
+    if (!m_editor) {
+        m_editor = new QLineEdit(viewport());
+        m_editor->setObjectName(QStringLiteral("captionEditor"));
+        m_editor->installEventFilter(this);
+        connect(m_editor, &QLineEdit::editingFinished, this,
+                [this] { runGuarded([this] { commitCaption(); }); });
+    }
+    m_editingId = id;
+    const int height = std::max(int(bar.height()), m_editor->sizeHint().height());
+    m_editor->setGeometry(int(bar.left()), int(bar.center().y() - height / 2.0),
+                          std::max(int(bar.width()), 80), height);
+    m_editor->setText(m_layout.findEvent(id)->caption);
+    m_editor->selectAll();
+    m_editor->show();
+    m_editor->setFocus();
+}
+
+void GanttView::commitCaption()
+{
+    if (!m_editor || !m_editor->isVisible())
+        return;
+    const qint64 id = std::exchange(m_editingId, 0);
+    const QString caption = m_editor->text();
+    closeCaptionEditor();
+    const SchedulerEvent* event = m_layout.findEvent(id);
+    if (!event || event->caption == caption)
+        return;
+    SchedulerEvent edited = *event;
+    edited.caption = caption;
+    m_control.postEvent(edited);
+}
+
+void GanttView::closeCaptionEditor()
+{
+    m_editingId = 0;
+    m_editor->hide();
+    setFocus();
+}
+
+bool GanttView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The editor's keys end with it: a Return that went on to the view would open the dialog.
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            closeCaptionEditor();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            runGuarded([this] { commitCaption(); });
+            return true;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "scheduler/ganttdrag.h"
+#include "scheduler/gantthit.h"
+#include "scheduler/ganttrowlayout.h"
+#include "scheduler/ganttviewstate.h"
+#include "scheduler/timescale.h"
+
+#include <QAbstractScrollArea>
+#include <QList>
+#include <QPoint>
+#include <QPointF>
+#include <QTimer>
+
+#include <optional>
+#include <utility>
+
+class QLineEdit;
+class SchedulerControl;
+
+// The Gantt view: paints the chart and turns mouse and keys into selections, drags, in-place
+// caption edits and menus. Every change of an event goes through the control, which writes
+// it to the storage; the view shows an event's new values only when the storage reports
+// them, so what is drawn is always what is stored.
+class GanttView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit GanttView(SchedulerControl& control, QWidget* parent = nullptr);
+
+    TimeScale& scale() { return m_scale; }
+    const TimeScale& scale() const { return m_scale; }
+    GanttRowLayout& rowLayout() { return m_layout; }
+    const GanttRowLayout& rowLayout() const { return m_layout; }
+    GanttViewState& viewState() { return m_state; }
+
+    // Takes the events of the storage, keeping the selection of those still there.
+    void setEvents(const QList<SchedulerEvent>& events);
+    void updateEvent(const SchedulerEvent& event);
+    // Layout changes (scale, options, row height) take effect.
+    void refresh();
+
+    // Selected events in row order.
+    QList<qint64> selectedIds() const;
+    void setSelectedIds(const QList<qint64>& ids);
+    // The selected time range [start, finish), if any.
+    std::optional<std::pair<DateTime, DateTime>> selectedTimeRange() const;
+    void setTimeSelection(qint64 firstColumn, qint64 lastColumn);
+    void clearTimeSelection();
+
+    GanttHit hitAt(const QPointF& viewportPoint) const;
+    // Where the event's bar is drawn, in viewport coordinates (empty when it has no row).
+    QRectF barRect(qint64 id) const;
+
+    // Starts editing the caption of a bar in place; Enter or leaving the editor stores it.
+    void editCaption(qint64 id);
+    QLineEdit* captionEditor() const { return m_editor; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Press
+    {
+        GanttHit hit;
+        QPointF position;
+        bool wasSoleSelection = false;
+        bool plain = false; // no Ctrl or Shift
+    };
+
+    void pressOnBar(const GanttHit& hit, Qt::KeyboardModifiers modifiers);
+    void startDrag(const QPointF& position);
+    void finishDrag(const QPointF& position);
+    void cancelDrag();
+    void selectNeighbour(int step);
+    void toggleFold(qint64 id);
+    void commitCaption();
+    void closeCaptionEditor();
+    void updateScrollBars();
+    void recentreHorizontalBar();
+
+    SchedulerControl& m_control;
+    TimeScale m_scale;
+    GanttRowLayout m_layout;
+    GanttViewState m_state;
+    std::optional<Press> m_press;
+    std::optional<GanttDrag> m_drag;
+    bool m_selectingTime = false;
+    qint64 m_timeAnchor = 0;
+    int m_anchorRow = -1;
+    qint64 m_currentId = 0; // the bar F2 edits: the one clicked last
+    int m_horizontalValue = 0;
+    QTimer m_editTimer; // a second click on a selected bar edits once no double-click follows
+    QLineEdit* m_editor = nullptr;
+    qint64 m_editingId = 0;
+};
