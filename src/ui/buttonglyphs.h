@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QIcon>
+#include <Qt>
+
+// The pictures of the task strip's buttons, drawn rather than shipped: each icon has a
+// normal picture and a greyed one that the button shows while it is disabled.
+class ButtonGlyphs
+{
+public:
+    static constexpr int Size = 16;
+
+    // A filled arrow pointing up, down, left or right.
+    static QIcon arrow(Qt::ArrowType direction);
+    // A small printer.
+    static QIcon printer();
+};

@@ -1,0 +1,260 @@
+#include "ui/dbgrid.h"
+
+#include "base/guard.h"
+#include "base/prompter.h"
+#include "db/table.h"
+#include "ui/datasettablemodel.h"
+#include "ui/dbgriddelegate.h"
+#include "ui/dbnavigator.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSortFilterProxyModel>
+
+#include <algorithm>
+
+DBGrid::DBGrid(DataSetTableModel* model, QWidget* parent)
+    : QTableView(parent), m_model(model), m_delegate(new DBGridDelegate(*model, this))
+{
+    m_model->setParent(this);
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setFixedWidth(14);
+    horizontalHeader()->setHighlightSections(false);
+    applyColumns();
+
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::followTable);
+    connect(&table(), &Table::currentChanged, this, &DBGrid::followTable);
+    connect(&table(), &Table::stateChanged, this, &DBGrid::followTable);
+    connect(qApp, &QApplication::focusChanged, this, &DBGrid::focusMoved);
+    followTable();
+}
+
+Table& DBGrid::table() const
+{
+    return m_model->table();
+}
+
+void DBGrid::setHeaderSorting(bool on)
+{
+    if (on == (m_proxy != nullptr))
+        return;
+    if (on) {
+        m_proxy = new QSortFilterProxyModel(this);
+        m_proxy->setSortRole(DataSetTableModel::ValueRole);
+        m_proxy->setSourceModel(m_model);
+        setModel(m_proxy);
+        // Start in the data set's own order, sorted only once a header is clicked.
+        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        setSortingEnabled(true);
+    } else {
+        setSortingEnabled(false);
+        setModel(m_model);
+        delete m_proxy;
+        m_proxy = nullptr;
+    }
+    applyColumns();
+    followTable();
+}
+
+void DBGrid::setColumnAutoWidth(bool on)
+{
+    m_autoWidth = on;
+    setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    fitColumns();
+}
+
+void DBGrid::setEnterMovesToNextCell(bool on)
+{
+    m_enterNextCell = on;
+    m_delegate->setEnterMovesToNextCell(on);
+}
+
+void DBGrid::setRowIndicator(bool shown)
+{
+    verticalHeader()->setVisible(shown);
+}
+
+void DBGrid::submitEditor()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+int DBGrid::tableRow(int row) const
+{
+    if (!m_proxy || row < 0)
+        return row;
+    return m_proxy->mapToSource(m_proxy->index(row, 0)).row();
+}
+
+int DBGrid::viewRow(int row) const
+{
+    if (!m_proxy || row < 0)
+        return row;
+    return m_proxy->mapFromSource(m_model->index(row, 0)).row();
+}
+
+QModelIndex DBGrid::viewIndex(int row, int column) const
+{
+    const QModelIndex source = m_model->index(row, column);
+    return m_proxy ? m_proxy->mapFromSource(source) : source;
+}
+
+void DBGrid::applyColumns()
+{
+    QHeaderView* header = horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const GridColumn& column = m_model->column(c);
+        setColumnHidden(c, column.hidden);
+        header->setSectionResizeMode(c, column.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+        setColumnWidth(c, column.width);
+    }
+    fitColumns();
+}
+
+void DBGrid::fitColumns()
+{
+    if (!m_autoWidth)
+        return;
+    int fixed = 0, flexible = 0;
+    QList<int> flexibleColumns;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        if (m_model->column(c).resizable) {
+            flexible += columnWidth(c);
+            flexibleColumns << c;
+        } else {
+            fixed += columnWidth(c);
+        }
+    }
+    const int room = viewport()->width() - fixed;
+    if (flexibleColumns.isEmpty() || flexible <= 0 || room <= 0)
+        return;
+    int left = room;
+    for (int i = 0; i < flexibleColumns.size(); ++i) {
+        const int c = flexibleColumns[i];
+        const bool last = i == flexibleColumns.size() - 1;
+        const int width = last ? left : columnWidth(c) * room / flexible;
+        setColumnWidth(c, std::max(width, 8));
+        left -= width;
+    }
+}
+
+void DBGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+void DBGrid::followTable()
+{
+    if (m_following)
+        return;
+    m_following = true;
+    const int row = viewRow(table().isActive() ? table().currentRow() : -1);
+    int column = currentIndex().isValid() ? currentIndex().column() : -1;
+    if (column < 0 || (m_firstCellOnInsert && table().state() == DataSetState::Insert)) {
+        column = 0;
+        while (column < m_model->columnCount() - 1 && isColumnHidden(column))
+            ++column;
+    }
+    if (row >= 0 && row < model()->rowCount()) {
+        const QModelIndex index = model()->index(row, column);
+        if (index != currentIndex())
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+        scrollTo(index);
+    }
+    m_following = false;
+}
+
+void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_following || !current.isValid() || !table().isActive())
+        return;
+    const int row = tableRow(current.row());
+    if (row == table().currentRow())
+        return;
+    runGuarded([&] { table().moveTo(row); });
+    // Posting the row left behind may have failed or moved rows: show where the data set is.
+    followTable();
+}
+
+bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool opensEditor = index.isValid() && state() != EditingState && trigger != NoEditTriggers &&
+                             (trigger == AllEditTriggers || (editTriggers() & trigger)) &&
+                             (model()->flags(index) & Qt::ItemIsEditable);
+    if (opensEditor) {
+        // The editor belongs to the current row; the row enters the edit state as it opens.
+        if (tableRow(index.row()) != table().currentRow())
+            return false;
+        if (!runGuarded([&] { table().edit(); }))
+            return false;
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (state() != EditingState) {
+        if (event->key() == Qt::Key_Escape && table().isEditing()) {
+            runGuarded([&] { table().cancel(); });
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
+            runGuarded([&] { table().insert(); });
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+            runGuarded([&] {
+                if (!table().isEmpty() && Prompter::instance().askOkCancel(DBNavigator::DeleteQuestion))
+                    table().deleteRecord();
+            });
+            event->accept();
+            return;
+        }
+        if (m_enterNextCell && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            const QModelIndex next = moveCursor(MoveNext, event->modifiers());
+            if (next.isValid())
+                setCurrentIndex(next);
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool DBGrid::contains(const QWidget* widget) const
+{
+    // Editors may open windows of their own (a combo list, a calendar): follow parents across them.
+    for (; widget; widget = widget->parentWidget())
+        if (widget == this)
+            return true;
+    return false;
+}
+
+void DBGrid::focusMoved(QWidget* old, QWidget* now)
+{
+    // Only a move to another control of the same window leaves the grid; a message box or
+    // switching to another program does not.
+    if (!old || !now || now->window() != window() || !contains(old) || contains(now))
+        return;
+    emit exited();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QTableView>
+
+class DataSetTableModel;
+class DBGridDelegate;
+class QSortFilterProxyModel;
+class Table;
+
+// A data-aware grid over one data set: its current row is the data set's current row, both
+// ways; typing in a cell starts editing that row, moving to another row posts it (the data
+// set's own rule), Esc outside an editor cancels the row; the row indicator shows browse,
+// edit and insert; Insert adds a row, Ctrl+Delete deletes the current one after asking.
+// Columns come from the model's GridColumn table.
+class DBGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit DBGrid(DataSetTableModel* model, QWidget* parent = nullptr);
+    using QTableView::edit;
+
+    DataSetTableModel* dataModel() const { return m_model; }
+    Table& table() const;
+    DBGridDelegate* gridDelegate() const { return m_delegate; }
+
+    // Clicking a column header sorts the rows of the view only; the data set keeps its order.
+    void setHeaderSorting(bool on);
+    // Columns that can be resized share whatever width the fixed ones leave.
+    void setColumnAutoWidth(bool on);
+    void setEnterMovesToNextCell(bool on);
+    // A new row takes the current cell to its first column.
+    void setFocusFirstCellOnInsert(bool on) { m_firstCellOnInsert = on; }
+    void setRowIndicator(bool shown);
+
+    // Hands the text of an open cell editor to the data set and closes the editor.
+    void submitEditor();
+
+    // Rows of the data set and of the view (they differ only while sorted by a header).
+    int tableRow(int viewRow) const;
+    int viewRow(int tableRow) const;
+    // The view's index of a data-set cell.
+    QModelIndex viewIndex(int tableRow, int column) const;
+
+signals:
+    // The keyboard focus left the grid and its editors for another control of the window.
+    void exited();
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void followTable();
+    void applyColumns();
+    void fitColumns();
+    bool contains(const QWidget* widget) const;
+    void focusMoved(QWidget* old, QWidget* now);
+
+    DataSetTableModel* m_model;
+    QSortFilterProxyModel* m_proxy = nullptr;
+    DBGridDelegate* m_delegate;
+    bool m_autoWidth = false;
+    bool m_firstCellOnInsert = false;
+    bool m_enterNextCell = false;
+    bool m_following = false;
+};

@@ -1,0 +1,126 @@
+#include "ui/dbgriddelegate.h"
+
+#include "ui/datasettablemodel.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int MemoLines = 6;
+
+} // namespace
+
+DBGridDelegate::DBGridDelegate(const DataSetTableModel& model, QObject* parent)
+    : QStyledItemDelegate(parent), m_model(model)
+{}
+
+QWidget* DBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                      const QModelIndex& index) const
+{
+    // The sorting proxy reorders rows only, so view and model columns agree.
+    const GridColumn& column = m_model.column(index.column());
+    switch (column.editor) {
+    case GridColumn::Editor::Combo: {
+        auto* combo = new QComboBox(parent);
+        combo->addItems(column.items);
+        combo->setEditable(column.comboTakesText);
+        if (combo->lineEdit())
+            combo->lineEdit()->setAlignment(column.alignment);
+        return combo;
+    }
+    case GridColumn::Editor::Date: {
+        auto* date = new QDateEdit(parent);
+        date->setDisplayFormat(DateFormat);
+        date->setCalendarPopup(true);
+        return date;
+    }
+    case GridColumn::Editor::Memo: {
+        auto* memo = new QPlainTextEdit(parent);
+        memo->setTabChangesFocus(true);
+        return memo;
+    }
+    case GridColumn::Editor::Number:
+    case GridColumn::Editor::Text:
+    case GridColumn::Editor::ReadOnly: {
+        auto* line = new QLineEdit(parent);
+        line->setFrame(false);
+        line->setAlignment(column.alignment);
+        if (column.japaneseInput) {
+            // Input methods choose their mode from the widget's preferred language.
+            line->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+            line->setAttribute(Qt::WA_InputMethodEnabled);
+        }
+        if (column.editor == GridColumn::Editor::Number)
+            line->setInputMethodHints(Qt::ImhPreferNumbers);
+        return line;
+    }
+    }
+    return nullptr;
+}
+
+void DBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::EditRole).toString();
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentIndex(combo->findText(text));
+    } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+        const QDate value = QDate::fromString(text, DateFormat);
+        date->setDate(value.isValid() ? value : QDate::currentDate());
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
+        memo->setPlainText(text);
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setText(text);
+    }
+}
+
+void DBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    QString text;
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        text = combo->currentText();
+    else if (auto* date = qobject_cast<QDateEdit*>(editor))
+        text = date->date().toString(DateFormat);
+    else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
+        text = memo->toPlainText();
+    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+        text = line->text();
+    model->setData(index, text, Qt::EditRole);
+}
+
+void DBGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const
+{
+    if (qobject_cast<QPlainTextEdit*>(editor)) {
+        // The memo drops down from its cell, several lines high, as far as the view allows.
+        QRect rect = option.rect;
+        rect.setHeight(std::max(rect.height(), option.fontMetrics.lineSpacing() * MemoLines + 8));
+        editor->setGeometry(rect);
+        return;
+    }
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+}
+
+bool DBGridDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (m_enterNextCell && editor && event->type() == QEvent::KeyPress &&
+        !qobject_cast<QPlainTextEdit*>(editor)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}

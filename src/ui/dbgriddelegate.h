@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class DataSetTableModel;
+
+// The cell editors of a data grid, chosen by the column's editor kind: a line editor (asking
+// the input method for Japanese where the column wants it), a number editor, a combo box
+// (optionally taking typed text), a date editor showing "yyyy/MM/dd" and a drop-down memo
+// that opens below the cell. Every editor hands the grid text, which the data set's field
+// turns into its value.
+class DBGridDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    static inline const QString DateFormat = QStringLiteral("yyyy/MM/dd");
+
+    DBGridDelegate(const DataSetTableModel& model, QObject* parent = nullptr);
+
+    // Enter in a one-line editor saves the cell and opens the next one, instead of only
+    // saving it.
+    void setEnterMovesToNextCell(bool on) { m_enterNextCell = on; }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
+
+private:
+    const DataSetTableModel& m_model;
+    bool m_enterNextCell = false;
+};

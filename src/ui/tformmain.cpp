@@ -1,0 +1,648 @@
+#include "ui/tformmain.h"
+
+#include "base/guard.h"
+#include "data/taskstorage.h"
+#include "data/tdtmtavimolen.h"
+#include "ops/csvexporter.h"
+#include "ops/taskdateshifter.h"
+#include "ops/taskdisplayorder.h"
+#include "print/tformwhichprint.h"
+#include "scheduler/labellist.h"
+#include "scheduler/schedulercontrol.h"
+#include "settings/blanktext.h"
+#include "settings/colortext.h"
+#include "settings/labelentries.h"
+#include "settings/settingsstore.h"
+#include "settings/workdays.h"
+#include "ui/datasettablemodel.h"
+#include "ui/dbgrid.h"
+#include "ui/dbnavigator.h"
+#include "ui/gridfooter.h"
+#include "ui/maingridcolumns.h"
+#include "ui/mainwindowsettings.h"
+#include "ui/panelsplitter.h"
+#include "ui/taskstrip.h"
+#include "ui/workarea.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+TFormMain* FormMain = nullptr;
+
+namespace {
+
+constexpr int InnerBorder = 8;
+constexpr int DesignedClientWidth = 1000;
+constexpr int DesignedClientHeight = 630;
+constexpr int DesignedPanelBottomHeight = 240;
+constexpr int DesignedPanelLeftWidth = 205;
+constexpr int DesignedUnitWidth = 35;
+constexpr int DesignedSliderPosition = 34;
+
+QFont windowFont()
+{
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(15);
+    return font;
+}
+
+QWidget* panel(const char* name, QWidget* parent = nullptr)
+{
+    auto* widget = new QWidget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QVBoxLayout* stacked(QWidget* widget)
+{
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+QHBoxLayout* sideBySide(QWidget* widget)
+{
+    auto* layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+QStringList navigatorHints(const QString& item, const QString& refresh)
+{
+    return {QStringLiteral("最初の") + item,  QStringLiteral("前の") + item,
+            QStringLiteral("次の") + item,    QStringLiteral("最後の") + item,
+            item + QStringLiteral("の挿入"),  item + QStringLiteral("の削除"),
+            item + QStringLiteral("の編集"),  item + QStringLiteral("の登録"),
+            QStringLiteral("編集の取り消し"), refresh};
+}
+
+QAction* action(QList<QAction*>& list, QObject* parent, const char* name, const QString& caption,
+                bool checkable)
+{
+    auto* a = new QAction(caption, parent);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setCheckable(checkable);
+    list << a;
+    return a;
+}
+
+} // namespace
+
+TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
+{
+    FormMain = this;
+    Q_ASSERT(DtmTavimolen);
+    DtmTavimolen->setMainWindowHooks(this);
+
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("Tavimolen"));
+    setFont(windowFont());
+    QPalette black = palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    black.setColor(QPalette::Text, Qt::black);
+    setPalette(black);
+
+    cxStyleBackInfo.background = QToolTip::palette().color(QPalette::ToolTipBase);
+    TaskBackColor.font = windowFont();
+    TaskBackColor.textColor = QColor(Qt::black);
+
+    createActions();
+    createMenus();
+
+    auto* central = panel("FormMainClient");
+    auto* layout = stacked(central);
+    layout->setContentsMargins(InnerBorder, InnerBorder, InnerBorder, InnerBorder);
+    QWidget* lower = createLowerPart();
+    Splitter1 = new PanelSplitter(lower, Qt::BottomEdge, 3);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    layout->addWidget(createUpperPart(), 1);
+    layout->addWidget(Splitter1);
+    layout->addWidget(lower);
+    setCentralWidget(central);
+    connectTaskStrip();
+
+    setMinimumSize(MinimumWidth, MinimumHeight);
+    resize(DesignedClientWidth, DesignedClientHeight);
+
+    // What filling the grids does: the project-change rule runs for the current project, and
+    // the task rows read before this window existed get their day counts.
+    runGuarded([] {
+        DtmTavimolen->ProjectMasterTableAfterScroll(DtmTavimolen->ProjectMasterTable);
+        if (DtmTavimolen->ProjectTable.isActive())
+            DtmTavimolen->ProjectTable.refresh();
+    });
+
+    runGuarded([this] { FormCreate(); });
+}
+
+TFormMain::~TFormMain()
+{
+    if (DtmTavimolen && DtmTavimolen->mainWindow() == this)
+        DtmTavimolen->setMainWindowHooks(nullptr);
+    if (FormMain == this)
+        FormMain = nullptr;
+}
+
+void TFormMain::createActions()
+{
+    WindowClose = action(ActionList1, this, "WindowClose", QStringLiteral("終了(&E)"), false);
+    WindowClose->setToolTip(QStringLiteral("終了"));
+    WindowClose->setProperty("category", QStringLiteral("ウィンドウ"));
+    WindowClose->setEnabled(false);
+    DispProgress = action(ActionList1, this, "DispProgress", QStringLiteral("進行状況を表示する"), true);
+    DispExpandButton =
+        action(ActionList1, this, "DispExpandButton", QStringLiteral("拡張ボタンを表示する"), true);
+    DispOnlyWeekDay =
+        action(ActionList1, this, "DispOnlyWeekDay", QStringLiteral("労働日のみ表示する"), true);
+
+    connect(WindowClose, &QAction::triggered, this, [this] { runGuarded([this] { WindowCloseExecute(); }); });
+    connect(DispProgress, &QAction::triggered, this,
+            [this] { runGuarded([this] { DispProgressExecute(); }); });
+    connect(DispExpandButton, &QAction::triggered, this,
+            [this] { runGuarded([this] { DispExpandButtonExecute(); }); });
+    connect(DispOnlyWeekDay, &QAction::triggered, this,
+            [this] { runGuarded([this] { DispOnlyWeekDayExecute(); }); });
+}
+
+void TFormMain::createMenus()
+{
+    // Menu items carry no logic: each is an action of ActionList1.
+    const QList<std::pair<QString, QList<QAction*>>> menus = {
+        {QStringLiteral("ファイル(&F)"), {WindowClose}},
+        {QStringLiteral("タスクオプション(&T)"), {DispProgress, DispExpandButton, DispOnlyWeekDay}},
+    };
+    for (const auto& [caption, actions] : menus)
+        menuBar()->addMenu(caption)->addActions(actions);
+}
+
+QWidget* TFormMain::createUpperPart()
+{
+    auto* upper = panel("UpperPart");
+    auto* layout = sideBySide(upper);
+
+    PanelLeft = panel("PanelLeft");
+    PanelLeft->setFixedWidth(DesignedPanelLeftWidth);
+    auto* leftLayout = stacked(PanelLeft);
+
+    PanelLeftTop = panel("PanelLeftTop");
+    PanelLeftTop->setFixedHeight(32);
+    auto* topLayout = sideBySide(PanelLeftTop);
+    topLayout->setContentsMargins(1, 0, 0, 0);
+    DBNavigator3 = new DBNavigator(DtmTavimolen->DsrProjectTable);
+    DBNavigator3->setFixedSize(72, 25);
+    DBNavigator3->setVisibleButtons({DBNavigator::Post, DBNavigator::Cancel});
+    DBNavigator3->setHints(navigatorHints(QStringLiteral("タスク"), QStringLiteral("タスク更新")));
+    auto* navigatorColumn = new QVBoxLayout;
+    navigatorColumn->setContentsMargins(0, 4, 0, 0);
+    navigatorColumn->addWidget(DBNavigator3);
+    navigatorColumn->addStretch(1);
+    topLayout->addLayout(navigatorColumn);
+    topLayout->addStretch(1);
+    cxTrackBarRetuHaba = new QSlider(Qt::Horizontal);
+    cxTrackBarRetuHaba->setObjectName(QStringLiteral("cxTrackBarRetuHaba"));
+    cxTrackBarRetuHaba->setRange(UnitWidthMinimum, UnitWidthMaximum);
+    cxTrackBarRetuHaba->setValue(DesignedSliderPosition);
+    cxTrackBarRetuHaba->setToolTip(QStringLiteral("列の幅"));
+    cxTrackBarRetuHaba->setFixedWidth(129);
+    cxTrackBarRetuHaba->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    topLayout->addWidget(cxTrackBarRetuHaba);
+    connect(cxTrackBarRetuHaba, &QSlider::valueChanged, this,
+            [this] { runGuarded([this] { cxTrackBar1PropertiesChange(); }); });
+
+    cxGridTaksList =
+        new DBGrid(new DataSetTableModel(DtmTavimolen->DsrProjectTable, MainGridColumns::taskList()));
+    cxGridTaksList->setObjectName(QStringLiteral("cxGridTaksList"));
+    cxGridTaksList->setRowIndicator(false);
+    cxGridTaksList->verticalHeader()->setDefaultSectionSize(36);
+    cxGridTaksList->verticalHeader()->setMinimumSectionSize(1);
+    cxGridTaksList->horizontalHeader()->setFixedHeight(23);
+    cxGridTaksList->setColumnAutoWidth(true);
+    QPalette list = cxGridTaksList->palette();
+    // The selection shows only while the list has the focus.
+    list.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
+    list.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                  list.color(QPalette::Inactive, QPalette::Text));
+    cxGridTaksList->setPalette(list);
+    cxGridTaksList->dataModel()->setContentStyle(
+        [this](int row) { return cxGrid1DBTableView1StylesGetContentStyle(row); });
+
+    leftLayout->addWidget(PanelLeftTop);
+    leftLayout->addWidget(cxGridTaksList, 1);
+
+    cxSchedulerTavimolen = new SchedulerControl;
+    cxSchedulerTavimolen->setObjectName(QStringLiteral("cxSchedulerTavimolen"));
+    cxSchedulerTavimolen->setMinimumSize(1, 1);
+    cxSchedulerTavimolen->setUnitWidth(DesignedUnitWidth);
+    cxSchedulerTavimolen->setScaleUnits(ScaleUnit::Week, ScaleUnit::Day);
+    cxSchedulerTavimolen->setStorage(DtmTavimolen->cxSchedulerDBStorage1.get());
+
+    Splitter2 = new PanelSplitter(PanelLeft, Qt::LeftEdge, 3);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    layout->addWidget(PanelLeft);
+    layout->addWidget(Splitter2);
+    layout->addWidget(cxSchedulerTavimolen, 1);
+    return upper;
+}
+
+QWidget* TFormMain::createLowerPart()
+{
+    PanelBottom = panel("PanelBottom");
+    PanelBottom->setFixedHeight(DesignedPanelBottomHeight);
+    auto* layout = sideBySide(PanelBottom);
+
+    PanelBottomLeft = panel("PanelBottomLeft");
+    PanelBottomLeft->setFixedWidth(PanelBottomLeftDefaultWidth);
+    auto* leftLayout = stacked(PanelBottomLeft);
+    PanelBottomLeftTop = panel("PanelBottomLeftTop");
+    PanelBottomLeftTop->setFixedHeight(37);
+    auto* stripLayout = sideBySide(PanelBottomLeftTop);
+    // BitBtn3 keeps its distance from the top right corner when the panel is resized.
+    stripLayout->setContentsMargins(0, 6, 6, 6);
+    DBNavigator1 = new DBNavigator(DtmTavimolen->DsrProjectMasterTable);
+    DBNavigator1->setFixedSize(256, 25);
+    DBNavigator1->setVisibleButtons({DBNavigator::First, DBNavigator::Prior, DBNavigator::Next,
+                                     DBNavigator::Last, DBNavigator::Insert, DBNavigator::Delete,
+                                     DBNavigator::Post, DBNavigator::Cancel});
+    DBNavigator1->setHints(
+        navigatorHints(QStringLiteral("プロジェクト"), QStringLiteral("プロジェクト更新")));
+    BitBtn3 = new QPushButton(QStringLiteral("リセット"));
+    BitBtn3->setToolTip(QStringLiteral("列幅のリセット"));
+    BitBtn3->setFixedSize(61, 25);
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { runGuarded([this] { BitBtn3Click(); }); });
+    stripLayout->addWidget(DBNavigator1);
+    stripLayout->addStretch(1);
+    stripLayout->addWidget(BitBtn3);
+
+    cxGridProject =
+        new DBGrid(new DataSetTableModel(DtmTavimolen->DsrProjectMasterTable, MainGridColumns::project()));
+    cxGridProject->setObjectName(QStringLiteral("cxGridProject"));
+    cxGridProject->setHeaderSorting(true);
+    cxGridProject->setColumnAutoWidth(true);
+    cxGridProject->setEnterMovesToNextCell(true);
+    cxGridProject->setFocusFirstCellOnInsert(true);
+    connect(cxGridProject, &DBGrid::exited, this, [this] { runGuarded([this] { cxGridProjectExit(); }); });
+    leftLayout->addWidget(PanelBottomLeftTop);
+    leftLayout->addWidget(cxGridProject, 1);
+
+    PanelBottomRight = panel("PanelBottomRight");
+    auto* rightLayout = stacked(PanelBottomRight);
+    PanelBottomRightTop = new TaskStrip(DtmTavimolen->DsrProjectTable);
+    DBNavigator2 = PanelBottomRightTop->DBNavigator2;
+    DBNavigator2->setVisibleButtons({DBNavigator::First, DBNavigator::Prior, DBNavigator::Next,
+                                     DBNavigator::Last, DBNavigator::Insert, DBNavigator::Delete,
+                                     DBNavigator::Post, DBNavigator::Cancel});
+    DBNavigator2->setHints(navigatorHints(QStringLiteral("タスク"), QStringLiteral("タスク更新")));
+    cxGridTask = new DBGrid(new DataSetTableModel(DtmTavimolen->DsrProjectTable, MainGridColumns::task()));
+    cxGridTask->setObjectName(QStringLiteral("cxGridTask"));
+    connect(cxGridTask, &DBGrid::exited, this, [this] { runGuarded([this] { cxGridTaskExit(); }); });
+    const int dayCountColumn = cxGridTask->dataModel()->columnOfField(QStringLiteral("CalcNissuu"));
+    cxGridTaskFooter = new GridFooter(cxGridTask, dayCountColumn, cxStyleBackInfo);
+    DataSetTableModel* taskModel = cxGridTask->dataModel();
+    connect(taskModel, &QAbstractItemModel::modelReset, this, &TFormMain::updateTaskFooter);
+    connect(taskModel, &QAbstractItemModel::dataChanged, this, &TFormMain::updateTaskFooter);
+    updateTaskFooter();
+    rightLayout->addWidget(PanelBottomRightTop);
+    rightLayout->addWidget(cxGridTask, 1);
+    rightLayout->addWidget(cxGridTaskFooter);
+
+    Splitter3 = new PanelSplitter(PanelBottomLeft, Qt::LeftEdge, 5);
+    Splitter3->setObjectName(QStringLiteral("Splitter3"));
+    layout->addWidget(PanelBottomLeft);
+    layout->addWidget(Splitter3);
+    layout->addWidget(PanelBottomRight, 1);
+    return PanelBottom;
+}
+
+void TFormMain::connectTaskStrip()
+{
+    TaskStrip* strip = PanelBottomRightTop;
+    BitBtnDispUp = strip->BitBtnDispUp;
+    BitBtnDispDown = strip->BitBtnDispDown;
+    BitBtnLeft = strip->BitBtnLeft;
+    SpinEditMove = strip->SpinEditMove;
+    BitBtnRight = strip->BitBtnRight;
+    RadioSentakugyouNomi = strip->RadioSentakugyouNomi;
+    RadioSentakugyouIkou = strip->RadioSentakugyouIkou;
+    BitBtn1 = strip->BitBtn1;
+    BitBtnInsatu = strip->BitBtnInsatu;
+    m_csvExporter = std::make_unique<CsvExporter>(*DtmTavimolen);
+
+    const QList<std::pair<QPushButton*, void (TFormMain::*)()>> handlers = {
+        {BitBtnDispUp, &TFormMain::BitBtnDispUpClick}, {BitBtnDispDown, &TFormMain::BitBtnDispDownClick},
+        {BitBtnLeft, &TFormMain::BitBtnLeftClick},     {BitBtnRight, &TFormMain::BitBtnRightClick},
+        {BitBtn1, &TFormMain::BitBtn1Click},           {BitBtnInsatu, &TFormMain::BitBtnInsatuClick},
+    };
+    for (const auto& [button, handler] : handlers)
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
+}
+
+void TFormMain::FormCreate()
+{
+    WindowClose->setEnabled(true);
+    const SettingsStore store;
+    const MainWindowSettings settings(store);
+
+    const QList<std::tuple<QString, QAction*, void (TFormMain::*)()>> options = {
+        {QStringLiteral("Progress"), DispProgress, &TFormMain::DispProgressExecute},
+        {QStringLiteral("ExpandButton"), DispExpandButton, &TFormMain::DispExpandButtonExecute},
+        {QStringLiteral("OnlyWeekDay"), DispOnlyWeekDay, &TFormMain::DispOnlyWeekDayExecute},
+    };
+    for (const auto& [key, option, execute] : options) {
+        if (settings.readOption(key)) {
+            option->setChecked(true);
+            (this->*execute)();
+        }
+    }
+
+    cxSchedulerTavimolen->setWorkDays(WorkDays::read(store, true).schedulerDays());
+    ReadLabels();
+
+    setOuterTop(settings.readTop());
+    setOuterLeft(settings.readLeft());
+    setOuterHeight(settings.readHeight());
+    setOuterWidth(settings.readWidth());
+    if (const auto reset = WorkArea::reset(outerGeometry(), WorkArea::current())) {
+        setOuterTop(reset->y());
+        setOuterLeft(reset->x());
+        setOuterHeight(reset->height());
+        setOuterWidth(reset->width());
+    }
+
+    // The slider keeps its position within its range; the Gantt width follows it even when
+    // the position does not change.
+    cxTrackBarRetuHaba->setValue(settings.readUnitWidth());
+    cxTrackBar1PropertiesChange();
+
+    setPanelBottomLeftWidth(settings.readPanelBottomLeftWidth());
+    setPanelBottomHeight(settings.readPanelBottomHeight());
+}
+
+void TFormMain::FormClose()
+{
+    const SettingsStore store;
+    MainWindowState state;
+    state.progress = DispProgress->isChecked();
+    state.expandButton = DispExpandButton->isChecked();
+    state.onlyWeekDay = DispOnlyWeekDay->isChecked();
+    const QRect outer = outerGeometry();
+    state.top = outer.y();
+    state.left = outer.x();
+    state.height = outer.height();
+    state.width = outer.width();
+    state.unitWidth = cxSchedulerTavimolen->unitWidth();
+    state.panelBottomLeftWidth = panelBottomLeftWidth();
+    state.panelBottomHeight = panelBottomHeight();
+    MainWindowSettings(store).write(state);
+
+    for (DBGrid* grid : {cxGridProject, cxGridTask, cxGridTaksList})
+        grid->submitEditor();
+    for (Table* table : {&DtmTavimolen->ProjectMasterTable, &DtmTavimolen->ProjectTable})
+        if (table->isEditing())
+            table->post();
+}
+
+void TFormMain::closeEvent(QCloseEvent* event)
+{
+    if (runGuarded([this] { FormClose(); }))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TFormMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    adoptFrame();
+}
+
+void TFormMain::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    adoptFrame();
+}
+
+void TFormMain::adoptFrame()
+{
+    // Placement and minimum are outer sizes, but the frame is known only once the window system
+    // shows the window; until then the client stood for the whole window. The first time the
+    // frame shows, the client gives up its size, so the outer size is the one restored.
+    if (m_frameAdopted)
+        return;
+    const QSize frame = frameGeometry().size() - size();
+    if (frame.width() <= 0 && frame.height() <= 0)
+        return;
+    m_frameAdopted = true;
+    const QSize outer = size();
+    setMinimumSize(MinimumWidth - frame.width(), MinimumHeight - frame.height());
+    resize(outer - frame);
+}
+
+void TFormMain::ReadLabels()
+{
+    LabelList& labels = LabelList::global();
+    labels.clear();
+    loadLabelEntries([&labels](qint32 color, const QString& caption) { labels.append(color, caption); });
+}
+
+QRect TFormMain::outerGeometry() const
+{
+    return frameGeometry();
+}
+
+void TFormMain::setOuterTop(int top)
+{
+    move(frameGeometry().x(), top);
+}
+
+void TFormMain::setOuterLeft(int left)
+{
+    move(left, frameGeometry().y());
+}
+
+void TFormMain::setOuterHeight(int outerHeight)
+{
+    // The frame is known only once the window system has shown the window; until then it counts as none.
+    const int frame = frameGeometry().height() - height();
+    resize(width(), std::max(outerHeight, MinimumHeight) - frame);
+}
+
+void TFormMain::setOuterWidth(int outerWidth)
+{
+    const int frame = frameGeometry().width() - width();
+    resize(std::max(outerWidth, MinimumWidth) - frame, height());
+}
+
+int TFormMain::panelBottomLeftWidth() const
+{
+    return PanelSplitter::controlSize(PanelBottomLeft, Qt::LeftEdge);
+}
+
+void TFormMain::setPanelBottomLeftWidth(int width)
+{
+    PanelSplitter::setControlSize(PanelBottomLeft, Qt::LeftEdge, std::max(width, 0));
+}
+
+int TFormMain::panelBottomHeight() const
+{
+    return PanelSplitter::controlSize(PanelBottom, Qt::BottomEdge);
+}
+
+void TFormMain::setPanelBottomHeight(int height)
+{
+    PanelSplitter::setControlSize(PanelBottom, Qt::BottomEdge, std::max(height, 0));
+}
+
+void TFormMain::BitBtn3Click()
+{
+    setPanelBottomLeftWidth(PanelBottomLeftDefaultWidth);
+    setPanelBottomHeight(PanelBottomDefaultHeight);
+}
+
+void TFormMain::BitBtnInsatuClick()
+{
+    if (FormWhichPrint)
+        FormWhichPrint->exec();
+}
+
+void TFormMain::BitBtnDispUpClick()
+{
+    TaskDisplayOrder(*DtmTavimolen).move(MoveDirection::Up);
+}
+
+void TFormMain::BitBtnDispDownClick()
+{
+    TaskDisplayOrder(*DtmTavimolen).move(MoveDirection::Down);
+}
+
+void TFormMain::BitBtnLeftClick()
+{
+    const ShiftScope scope =
+        RadioSentakugyouIkou->isChecked() ? ShiftScope::CurrentAndAfter : ShiftScope::CurrentOnly;
+    TaskDateShifter(*DtmTavimolen).shift(ShiftDirection::Earlier, SpinEditMove->value(), scope);
+}
+
+void TFormMain::BitBtnRightClick()
+{
+    const ShiftScope scope =
+        RadioSentakugyouIkou->isChecked() ? ShiftScope::CurrentAndAfter : ShiftScope::CurrentOnly;
+    TaskDateShifter(*DtmTavimolen).shift(ShiftDirection::Later, SpinEditMove->value(), scope);
+}
+
+void TFormMain::BitBtn1Click()
+{
+    m_csvExporter->exportTasks();
+}
+
+void TFormMain::cxTrackBar1PropertiesChange()
+{
+    cxSchedulerTavimolen->setUnitWidth(cxTrackBarRetuHaba->value());
+}
+
+void TFormMain::DispProgressExecute()
+{
+    const bool on = DispProgress->isChecked();
+    cxSchedulerTavimolen->setProgressStyle(on);
+    cxSchedulerTavimolen->setTotalProgressLine(on);
+}
+
+void TFormMain::DispExpandButtonExecute()
+{
+    cxSchedulerTavimolen->setExpandButtons(DispExpandButton->isChecked());
+}
+
+void TFormMain::DispOnlyWeekDayExecute()
+{
+    cxSchedulerTavimolen->setWorkDaysOnly(DispOnlyWeekDay->isChecked());
+    // The day counts read the same check state: read the tasks again so they are recomputed.
+    if (DtmTavimolen->ProjectTable.isActive())
+        DtmTavimolen->ProjectTable.refresh();
+}
+
+void TFormMain::WindowCloseExecute()
+{
+    close();
+}
+
+void TFormMain::cxGridProjectExit()
+{
+    Table& projects = DtmTavimolen->ProjectMasterTable;
+    if (projects.isEditing())
+        projects.post();
+}
+
+void TFormMain::cxGridTaskExit()
+{
+    // A task being changed stays in edit; only a new one is saved when the focus leaves.
+    Table& tasks = DtmTavimolen->ProjectTable;
+    if (tasks.state() == DataSetState::Insert)
+        tasks.post();
+}
+
+const GridStyle* TFormMain::cxGrid1DBTableView1StylesGetContentStyle(int row)
+{
+    DataSetTableModel* model = cxGridTaksList->dataModel();
+    const QVariant labelColor = model->index(row, model->columnOfField(QStringLiteral("LabelColor")))
+                                    .data(DataSetTableModel::ValueRole);
+    if (labelColor.isNull() || isBlank(labelColor.toString()))
+        return nullptr;
+    // The default colour takes the background out of the style: the row keeps the list's own.
+    TaskBackColor.background = labelRowColor(labelColor);
+    return &TaskBackColor;
+}
+
+void TFormMain::updateTaskFooter()
+{
+    const Table& tasks = DtmTavimolen->ProjectTable;
+    qint64 sum = 0;
+    if (tasks.isActive()) {
+        const int field = tasks.fieldIndex(QStringLiteral("CalcNissuu"));
+        for (int row = 0; row < tasks.rowCount(); ++row)
+            sum += tasks.row(row).asInteger(field);
+    }
+    cxGridTaskFooter->setText(QLocale(QLocale::Japanese, QLocale::Japan).toString(sum));
+}
+
+void TFormMain::focusProjectGrid()
+{
+    cxGridProject->setFocus();
+}
+
+bool TFormMain::onlyWorkDaysShown() const
+{
+    return DispOnlyWeekDay->isChecked();
+}
+
+void TFormMain::setProjectScale(ProjectScale scale)
+{
+    if (scale == ProjectScale::WeekOverDay)
+        cxSchedulerTavimolen->setScaleUnits(ScaleUnit::Week, ScaleUnit::Day);
+    else
+        cxSchedulerTavimolen->setScaleUnits(ScaleUnit::Year, ScaleUnit::Month);
+}
+
+void TFormMain::selectDays(const QDate& start, const QDate& finish, bool asDays)
+{
+    cxSchedulerTavimolen->selectDays(DateTime::fromDate(start), DateTime::fromDate(finish), asDays);
+}
+
+void TFormMain::setTitle(const QString& title)
+{
+    setWindowTitle(title);
+}
