@@ -6,6 +6,8 @@
 #include "base/prompter.h"
 #include "data/tdtmtavimolen.h"
 #include "print/fontsubstitutions.h"
+#include "print/printoutputs.h"
+#include "print/tablereportsource.h"
 #include "print/tformwhichprint.h"
 #include "ui/messageboxprompter.h"
 #include "ui/tformmain.h"
@@ -29,9 +31,12 @@ int runTavimolen(int argc, char** argv)
     DtmTavimolen = new TDtmTavimolen;
     runGuarded([] { DtmTavimolen->DataModuleCreate(); });
 
-    new TFormMain;  // sets FormMain before its own initialisation runs
+    new TFormMain; // sets FormMain before its own initialisation runs
     FormMain->show();
-    FormWhichPrint = new TFormWhichPrint(FormMain);
+    // The report's two data links: the tasks of the current project and the project itself.
+    TableReportSource taskLink(DtmTavimolen->ProjectTable);
+    TableReportSource projectLink(DtmTavimolen->ProjectMasterTable);
+    FormWhichPrint = new TFormWhichPrint(FormMain, PrintOutputs::standard(&taskLink, &projectLink, FormMain));
 
     CloseRequestWatcher closeRequests([] {
         if (FormMain)

@@ -1,6 +1,8 @@
 #include "ui/tformmain.h"
 
 #include "base/guard.h"
+#include "base/prompter.h"
+#include "db/fieldref.h"
 #include "data/taskstorage.h"
 #include "data/tdtmtavimolen.h"
 #include "ops/csvexporter.h"
@@ -9,6 +11,7 @@
 #include "print/tformwhichprint.h"
 #include "scheduler/labellist.h"
 #include "scheduler/schedulercontrol.h"
+#include "scheduler/schedulerevent.h"
 #include "settings/blanktext.h"
 #include "settings/colortext.h"
 #include "settings/labelentries.h"
@@ -18,10 +21,15 @@
 #include "ui/dbgrid.h"
 #include "ui/dbnavigator.h"
 #include "ui/gridfooter.h"
+#include "ui/helpcontext.h"
+#include "ui/helpwindow.h"
 #include "ui/maingridcolumns.h"
 #include "ui/mainwindowsettings.h"
 #include "ui/panelsplitter.h"
 #include "ui/taskstrip.h"
+#include "ui/tformsetlabels.h"
+#include "ui/tformsetworkdays.h"
+#include "ui/versioninfo.h"
 #include "ui/workarea.h"
 
 #include <QAction>
@@ -140,6 +148,12 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
     setMinimumSize(MinimumWidth, MinimumHeight);
     resize(DesignedClientWidth, DesignedClientHeight);
 
+    setHelpContext(this, MainWindowHelpContext);
+    setHelpContext(cxGridProject, 10);
+    setHelpContext(cxGridTask, 11);
+    setHelpContext(cxSchedulerTavimolen, 11);
+    HelpWindow::installHelpKey(this);
+
     // What filling the grids does: the project-change rule runs for the current project, and
     // the task rows read before this window existed get their day counts.
     runGuarded([] {
@@ -170,6 +184,12 @@ void TFormMain::createActions()
         action(ActionList1, this, "DispExpandButton", QStringLiteral("拡張ボタンを表示する"), true);
     DispOnlyWeekDay =
         action(ActionList1, this, "DispOnlyWeekDay", QStringLiteral("労働日のみ表示する"), true);
+    DispVersion = action(ActionList1, this, "DispVersion", QStringLiteral("バージョン(&V)"), false);
+    SetWorkDays = action(ActionList1, this, "SetWorkDays", QStringLiteral("労働日の設定..."), false);
+    SetLabels = action(ActionList1, this, "SetLabels", QStringLiteral("ラベルの設定..."), false);
+    HelpContents1 = action(ActionList1, this, "HelpContents1", QStringLiteral("ヘルプ(&H)"), false);
+    HelpContents1->setToolTip(QStringLiteral("ヘルプの目次"));
+    HelpContents1->setProperty("category", QStringLiteral("ヘルプ"));
 
     connect(WindowClose, &QAction::triggered, this, [this] { runGuarded([this] { WindowCloseExecute(); }); });
     connect(DispProgress, &QAction::triggered, this,
@@ -178,6 +198,11 @@ void TFormMain::createActions()
             [this] { runGuarded([this] { DispExpandButtonExecute(); }); });
     connect(DispOnlyWeekDay, &QAction::triggered, this,
             [this] { runGuarded([this] { DispOnlyWeekDayExecute(); }); });
+    connect(DispVersion, &QAction::triggered, this, [this] { runGuarded([this] { DispVersionExecute(); }); });
+    connect(SetWorkDays, &QAction::triggered, this, [this] { runGuarded([this] { SetWorkDaysExecute(); }); });
+    connect(SetLabels, &QAction::triggered, this, [this] { runGuarded([this] { SetLabelsExecute(); }); });
+    connect(HelpContents1, &QAction::triggered, this,
+            [this] { runGuarded([this] { HelpContents1Execute(); }); });
 }
 
 void TFormMain::createMenus()
@@ -185,7 +210,9 @@ void TFormMain::createMenus()
     // Menu items carry no logic: each is an action of ActionList1.
     const QList<std::pair<QString, QList<QAction*>>> menus = {
         {QStringLiteral("ファイル(&F)"), {WindowClose}},
-        {QStringLiteral("タスクオプション(&T)"), {DispProgress, DispExpandButton, DispOnlyWeekDay}},
+        {QStringLiteral("タスクオプション(&T)"),
+         {DispProgress, DispExpandButton, DispOnlyWeekDay, SetWorkDays, SetLabels}},
+        {QStringLiteral("ヘルプ(&H)"), {HelpContents1, DispVersion}},
     };
     for (const auto& [caption, actions] : menus)
         menuBar()->addMenu(caption)->addActions(actions);
@@ -251,6 +278,12 @@ QWidget* TFormMain::createUpperPart()
     cxSchedulerTavimolen->setUnitWidth(DesignedUnitWidth);
     cxSchedulerTavimolen->setScaleUnits(ScaleUnit::Week, ScaleUnit::Day);
     cxSchedulerTavimolen->setStorage(DtmTavimolen->cxSchedulerDBStorage1.get());
+    cxSchedulerTavimolen->setBeforeDeleting(
+        [this](const SchedulerEvent& event) { return cxSchedulerTavimolenBeforeDeleting(event); });
+    cxSchedulerTavimolen->setBeforeDragEvent([this](const SchedulerEvent& event, const QPoint& position) {
+        runGuarded([&] { cxSchedulerTavimolenBeforeDragEvent(event, position); });
+        return true; // the drag itself is never refused
+    });
 
     Splitter2 = new PanelSplitter(PanelLeft, Qt::LeftEdge, 3);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
@@ -645,4 +678,40 @@ void TFormMain::selectDays(const QDate& start, const QDate& finish, bool asDays)
 void TFormMain::setTitle(const QString& title)
 {
     setWindowTitle(title);
+}
+
+void TFormMain::SetWorkDaysExecute()
+{
+    // A fresh dialog for every use, destroyed when it closes however it closes.
+    TFormSetWorkDays dialog({[this](int bits) { cxSchedulerTavimolen->setWorkDays(bits); },
+                             [this] { return DispOnlyWeekDay->isChecked(); },
+                             [this] { DispOnlyWeekDayExecute(); }},
+                            this);
+    dialog.exec();
+}
+
+void TFormMain::SetLabelsExecute()
+{
+    TFormSetLabels dialog([this] { ReadLabels(); }, this);
+    dialog.exec();
+}
+
+void TFormMain::HelpContents1Execute()
+{
+    HelpWindow::showProgramTopic(MainWindowHelpContext);
+}
+
+void TFormMain::DispVersionExecute()
+{
+    showVersionBox();
+}
+
+bool TFormMain::cxSchedulerTavimolenBeforeDeleting(const SchedulerEvent&)
+{
+    return Prompter::instance().askOkCancel(QStringLiteral("削除しますか？"));
+}
+
+void TFormMain::cxSchedulerTavimolenBeforeDragEvent(const SchedulerEvent& event, const QPoint&)
+{
+    DtmTavimolen->ProjectTable.locate(QStringLiteral("ID"), QVariant(int(event.id)));
 }

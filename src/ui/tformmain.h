@@ -19,6 +19,7 @@ class QRadioButton;
 class QSlider;
 class QSpinBox;
 class SchedulerControl;
+struct SchedulerEvent;
 class TaskStrip;
 
 // The main window: the task list and the Gantt view above, the project grid and the task
@@ -65,6 +66,13 @@ public:
     void DispExpandButtonExecute();
     void DispOnlyWeekDayExecute();
     void WindowCloseExecute();
+    void SetWorkDaysExecute();
+    void SetLabelsExecute();
+    void HelpContents1Execute();
+    void DispVersionExecute();
+    // The scheduler's hooks: the delete question, and the task row following a dragged bar.
+    bool cxSchedulerTavimolenBeforeDeleting(const SchedulerEvent& event);
+    void cxSchedulerTavimolenBeforeDragEvent(const SchedulerEvent& event, const QPoint& position);
     void cxGridProjectExit();
     void cxGridTaskExit();
     // The task list's row style: TaskBackColor in the row's label colour, or nullptr for an
@@ -129,6 +137,10 @@ public:
     QAction* DispProgress;
     QAction* DispExpandButton;
     QAction* DispOnlyWeekDay;
+    QAction* DispVersion;
+    QAction* SetWorkDays;
+    QAction* SetLabels;
+    QAction* HelpContents1;
 
     GridStyle cxStyleBackInfo;
     GridStyle TaskBackColor;
