@@ -540,6 +540,10 @@ void Table::edit()
 void Table::insert()
 {
     requireActive();
+    // A detail row belongs to the master's current row: a new or changed master row is
+    // saved first, so that the detail has a key to belong to.
+    if (m_master && m_master->isActive())
+        m_master->checkBrowseMode();
     checkBrowseMode();
     if (beforeInsert)
         beforeInsert(*this);
@@ -559,6 +563,10 @@ void Table::insert()
 void Table::append()
 {
     requireActive();
+    // A detail row belongs to the master's current row: a new or changed master row is
+    // saved first, so that the detail has a key to belong to.
+    if (m_master && m_master->isActive())
+        m_master->checkBrowseMode();
     checkBrowseMode();
     if (beforeInsert)
         beforeInsert(*this);

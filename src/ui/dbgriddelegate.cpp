@@ -3,7 +3,6 @@
 #include "ui/datasettablemodel.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -36,9 +35,12 @@ QWidget* DBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         return combo;
     }
     case GridColumn::Editor::Date: {
-        auto* date = new QDateEdit(parent);
-        date->setDisplayFormat(DateFormat);
-        date->setCalendarPopup(true);
+        // A plain line for "yyyy/MM/dd": typing a date in one go works as in any text cell,
+        // and the field parses it (an invalid date reaches the error box).
+        auto* date = new QLineEdit(parent);
+        date->setFrame(false);
+        date->setPlaceholderText(QStringLiteral("yyyy/mm/dd"));
+        date->setInputMethodHints(Qt::ImhDate);
         return date;
     }
     case GridColumn::Editor::Memo: {
@@ -73,9 +75,6 @@ void DBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) co
             combo->setEditText(text);
         else
             combo->setCurrentIndex(combo->findText(text));
-    } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
-        const QDate value = QDate::fromString(text, DateFormat);
-        date->setDate(value.isValid() ? value : QDate::currentDate());
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
         memo->setPlainText(text);
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
@@ -88,8 +87,6 @@ void DBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, co
     QString text;
     if (auto* combo = qobject_cast<QComboBox*>(editor))
         text = combo->currentText();
-    else if (auto* date = qobject_cast<QDateEdit*>(editor))
-        text = date->date().toString(DateFormat);
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
         text = memo->toPlainText();
     else if (auto* line = qobject_cast<QLineEdit*>(editor))

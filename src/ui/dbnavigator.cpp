@@ -66,6 +66,8 @@ void DBNavigator::click(Button button)
             m_table.last();
             break;
         case Insert:
+            if (m_grid)
+                m_grid->setFocus(Qt::OtherFocusReason);
             m_table.insert();
             break;
         case Delete:
@@ -73,6 +75,8 @@ void DBNavigator::click(Button button)
                 m_table.deleteRecord();
             break;
         case Edit:
+            if (m_grid)
+                m_grid->setFocus(Qt::OtherFocusReason);
             m_table.edit();
             break;
         case Post:

@@ -43,6 +43,11 @@ public:
     QStringList hints() const { return m_hints; }
     QToolButton* button(Button button) const { return m_buttons[button]; }
 
+    // The grid that shows this navigator's table: inserting and editing first move the
+    // keyboard focus there, so that other grids finish their edits (and post them as they
+    // do when left) and what the user types next goes into the new row.
+    void setGrid(QWidget* grid) { m_grid = grid; }
+
     // What pressing the button does (errors shown in the error box).
     void click(Button button);
 
@@ -52,4 +57,5 @@ private:
     Table& m_table;
     std::array<QToolButton*, ButtonCount> m_buttons{};
     QStringList m_hints;
+    QWidget* m_grid = nullptr;
 };

@@ -144,6 +144,8 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
     layout->addWidget(lower);
     setCentralWidget(central);
     connectTaskStrip();
+    DBNavigator1->setGrid(cxGridProject);
+    DBNavigator2->setGrid(cxGridTask);
 
     setMinimumSize(MinimumWidth, MinimumHeight);
     resize(DesignedClientWidth, DesignedClientHeight);

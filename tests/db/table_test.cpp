@@ -122,6 +122,20 @@ TEST_F(TableTest, UniqueIndexRefusesDuplicateWithinGroupOnly)
     EXPECT_NO_THROW(addItem(2, 1, QStringLiteral("b")));
 }
 
+TEST_F(TableTest, ANewDetailRowSavesItsNewMasterFirst)
+{
+    groups.append();
+    groups.fieldByName(QStringLiteral("Title")).setAsString(QStringLiteral("typed, not saved"));
+    items.append();
+    EXPECT_EQ(groups.state(), DataSetState::Browse);
+    EXPECT_EQ(groups.rowCount(), 1);
+    items.fieldByName(QStringLiteral("GroupNo"))
+        .setAsInteger(groups.fieldByName(QStringLiteral("GroupNo")).asInteger());
+    items.fieldByName(QStringLiteral("Pos")).setAsInteger(1);
+    items.post();
+    EXPECT_EQ(items.rowCount(), 1) << "the detail row belongs to the saved master";
+}
+
 TEST_F(TableTest, NavigationFlagsFollowTheRows)
 {
     addGroup(QStringLiteral("g"));

@@ -10,7 +10,6 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -353,12 +352,12 @@ TEST_F(MainGridsTest, CellEditorsWriteThroughTheirFields)
     leave();
     EXPECT_EQ(projects().fieldByName(QStringLiteral("ProjectUnit")).asString(), QStringLiteral("日"));
 
-    // Start: a date editor showing the program's date form.
-    auto* date = qobject_cast<QDateEdit*>(openEditor(form.cxGridTask, 0));
+    // Start: a date typed in the program's date form, in one go.
+    auto* date = qobject_cast<QLineEdit*>(openEditor(form.cxGridTask, 0));
     ASSERT_NE(date, nullptr);
-    EXPECT_EQ(date->displayFormat(), QStringLiteral("yyyy/MM/dd"));
-    EXPECT_EQ(date->date(), QDate(2024, 1, 1));
-    date->setDate(QDate(2024, 1, 3));
+    EXPECT_EQ(date->text(), QStringLiteral("2024/01/01"));
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("2024/01/03"));
     QTest::keyClick(date, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(tasks().fieldByName(QStringLiteral("Start")).asDateTime().date(), QDate(2024, 1, 3));
