@@ -45,7 +45,7 @@ QFileDialog* fileDialog(const FileRequest& request, QWidget* parent, QFileDialog
                                                                               : QStringLiteral("開く(&O)"));
     dialog->setLabelText(QFileDialog::Reject, QStringLiteral("キャンセル"));
     dialog->setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名(&N):"));
-    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類(&T):"));
+    dialog->setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類:"));
     dialog->setSizeGripEnabled(true);
     return dialog;
 }
