@@ -3,11 +3,16 @@
 #include "print/preparedpage.h"
 #include "print/reportunits.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+
 namespace {
 const QColor HighlightColor(255, 255, 0);
+// Narrower than this, a text is cut at its cell's edge instead.
+const int MinimumStretch = 70;
 
 void paintFrame(QPainter& painter, const QRectF& r, int frame)
 {
@@ -60,6 +65,14 @@ void ReportPainter::paintPage(QPainter& painter, const PreparedPage& page, const
             // Fixed cells show what fits on their one line, as a table should.
             painter.save();
             painter.setClipRect(r, Qt::IntersectClip);
+            // A one-line text a little wider than its cell (a date set in a font with wider
+            // digits than the template was drawn for) is set narrower rather than cut.
+            const qreal needed = QFontMetricsF(painter.font()).horizontalAdvance(object.text);
+            if (needed > textRect.width() && textRect.width() > 0) {
+                QFont narrower = painter.font();
+                narrower.setStretch(std::max(MinimumStretch, int(100 * textRect.width() / needed)));
+                painter.setFont(narrower);
+            }
             painter.drawText(textRect, int(object.alignment) | Qt::TextDontClip, object.text);
             painter.restore();
         }

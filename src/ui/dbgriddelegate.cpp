@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -120,4 +121,19 @@ bool DBGridDelegate::eventFilter(QObject* object, QEvent* event)
         }
     }
     return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void DBGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->text.isEmpty() || option->text.contains(QLatin1Char('\n')))
+        return;
+    // The style's text margins on both sides, and a pixel to spare.
+    const qreal available = option->rect.width() - 2 * 4 - 1;
+    const qreal needed = QFontMetricsF(option->font).horizontalAdvance(option->text);
+    if (needed <= available || available <= 0)
+        return;
+    const int stretch = int(100 * available / needed);
+    if (stretch >= MinimumStretch)
+        option->font.setStretch(stretch);
 }

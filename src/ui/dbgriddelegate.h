@@ -31,8 +31,14 @@ public:
 
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override;
+    // A text a little too wide for its column (a date in a narrow one) is set slightly
+    // narrower instead of being cut short.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
+    // Narrower than this a text is elided as usual rather than squeezed.
+    static constexpr int MinimumStretch = 80;
+
     const DataSetTableModel& m_model;
     bool m_enterNextCell = false;
 };
