@@ -108,7 +108,7 @@ HelpWindow* HelpWindow::showProgramTopic(int context)
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
-    if (owner == g_programWindow)
+    if (g_programWindow && owner == g_programWindow)
         owner = g_programWindow->parentWidget();
     if (g_programWindow && g_programWindow->parentWidget() != owner)
         delete g_programWindow;

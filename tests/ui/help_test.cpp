@@ -167,3 +167,13 @@ TEST(HelpWindow, F1ShowsTheTopicOfTheFocusedWidget)
 }
 
 } // namespace
+
+// With no active window at all (the program in the background), the help still opens.
+TEST(HelpWindowOwner, OpensWithoutAnActiveWindow)
+{
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    HelpWindow* window = HelpWindow::showProgramTopic(1);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    delete window;
+}
