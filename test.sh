@@ -11,4 +11,9 @@ export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build/test
-ctest --output-on-failure --timeout 600 -j2
+set +e
+ctest --output-on-failure --timeout 600 -j2 2>&1 | tee ctest-output.log
+status=${PIPESTATUS[0]}
+# ctest lists skipped tests after its summary; repeat the summary so it closes the run.
+grep -E '^[0-9]+% tests passed' ctest-output.log | tail -n 1
+exit "$status"
