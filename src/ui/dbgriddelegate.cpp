@@ -126,6 +126,8 @@ bool DBGridDelegate::eventFilter(QObject* object, QEvent* event)
 void DBGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    if (m_selectionOnlyWithFocus && !(option->state & QStyle::State_Active))
+        option->state &= ~QStyle::State_Selected;
     if (option->text.isEmpty() || option->text.contains(QLatin1Char('\n')))
         return;
     // The style's text margins on both sides, and a pixel to spare.

@@ -21,6 +21,8 @@ public:
     // Enter in a one-line editor saves the cell and opens the next one, instead of only
     // saving it.
     void setEnterMovesToNextCell(bool on) { m_enterNextCell = on; }
+    // Without the focus the current row is drawn like any other, in its own colours.
+    void setSelectionOnlyWithFocus(bool on) { m_selectionOnlyWithFocus = on; }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
@@ -41,4 +43,5 @@ private:
 
     const DataSetTableModel& m_model;
     bool m_enterNextCell = false;
+    bool m_selectionOnlyWithFocus = false;
 };

@@ -19,6 +19,7 @@
 #include "settings/workdays.h"
 #include "ui/datasettablemodel.h"
 #include "ui/dbgrid.h"
+#include "ui/dbgriddelegate.h"
 #include "ui/dbnavigator.h"
 #include "ui/gridfooter.h"
 #include "ui/helpcontext.h"
@@ -268,6 +269,7 @@ QWidget* TFormMain::createUpperPart()
     list.setColor(QPalette::Inactive, QPalette::HighlightedText,
                   list.color(QPalette::Inactive, QPalette::Text));
     cxGridTaksList->setPalette(list);
+    cxGridTaksList->gridDelegate()->setSelectionOnlyWithFocus(true);
     cxGridTaksList->dataModel()->setContentStyle(
         [this](int row) { return cxGrid1DBTableView1StylesGetContentStyle(row); });
 
