@@ -4,16 +4,8 @@
 #include "db/datasource.h"
 #include "db/fieldref.h"
 #include "db/table.h"
+#include "db/tabledef.h"
 #include "scheduler/tasklinksfield.h"
-
-namespace {
-
-qint32 integerOr(const Record& record, const QString& field, qint32 empty)
-{
-    return record.isNull(field) ? empty : record.asInteger(field);
-}
-
-} // namespace
 
 TaskStorage::TaskStorage(const DataSource& source, QObject* parent)
     : SchedulerStorage(parent), m_table(source.dataSet())
@@ -25,31 +17,63 @@ TaskStorage::TaskStorage(const DataSource& source, QObject* parent)
     });
 }
 
+namespace {
+
+// Column positions of the task table, looked up once: the chart reads every row through here.
+struct TaskColumns
+{
+    explicit TaskColumns(const TableDef& def)
+        : id(def.indexOf(QStringLiteral("ID"))), type(def.indexOf(QStringLiteral("Type"))),
+          start(def.indexOf(QStringLiteral("Start"))), finish(def.indexOf(QStringLiteral("Finish"))),
+          options(def.indexOf(QStringLiteral("Options"))), caption(def.indexOf(QStringLiteral("Caption"))),
+          location(def.indexOf(QStringLiteral("Location"))), message(def.indexOf(QStringLiteral("Message"))),
+          labelColor(def.indexOf(QStringLiteral("LabelColor"))), state(def.indexOf(QStringLiteral("State"))),
+          complete(def.indexOf(QStringLiteral("TaskCompleteField"))),
+          taskStatus(def.indexOf(QStringLiteral("TaskStatusField"))),
+          taskIndex(def.indexOf(QStringLiteral("TaskIndexField"))),
+          recurrenceIndex(def.indexOf(QStringLiteral("RecurrenceIndex"))),
+          reminderDate(def.indexOf(QStringLiteral("ReminderDate"))),
+          reminderMinutes(def.indexOf(QStringLiteral("ReminderMinutesBeforeStart"))),
+          links(def.indexOf(QStringLiteral("TaskLinksField"))),
+          recurrenceInfo(def.indexOf(QStringLiteral("RecurrenceInfo"))),
+          reminderResources(def.indexOf(QStringLiteral("ReminderResourcesData")))
+    {}
+    int id, type, start, finish, options, caption, location, message, labelColor, state, complete, taskStatus,
+        taskIndex, recurrenceIndex, reminderDate, reminderMinutes, links, recurrenceInfo, reminderResources;
+};
+
+qint32 integerOr(const Record& record, int field, qint32 empty)
+{
+    return record.isNull(field) ? empty : record.asInteger(field);
+}
+
+} // namespace
+
 SchedulerEvent TaskStorage::eventFromRecord(const Record& record)
 {
+    static const TaskColumns c(*record.definition());
     SchedulerEvent event;
-    event.id = record.asInteger(QStringLiteral("ID"));
-    event.type = record.asInteger(QStringLiteral("Type"));
-    event.start = record.asDateTime(QStringLiteral("Start"));
-    event.finish = record.asDateTime(QStringLiteral("Finish"));
-    event.options = record.asInteger(QStringLiteral("Options"));
-    event.caption = record.asString(QStringLiteral("Caption"));
-    event.location = record.asString(QStringLiteral("Location"));
-    event.message = record.asString(QStringLiteral("Message"));
-    event.labelColor = integerOr(record, QStringLiteral("LabelColor"), SchedulerEvent::DefaultLabelColor);
-    event.state = record.asInteger(QStringLiteral("State"));
-    event.complete = record.asInteger(QStringLiteral("TaskCompleteField"));
-    const qint32 status = record.asInteger(QStringLiteral("TaskStatusField"));
+    event.id = record.asInteger(c.id);
+    event.type = record.asInteger(c.type);
+    event.start = record.asDateTime(c.start);
+    event.finish = record.asDateTime(c.finish);
+    event.options = record.asInteger(c.options);
+    event.caption = record.asString(c.caption);
+    event.location = record.asString(c.location);
+    event.message = record.asString(c.message);
+    event.labelColor = integerOr(record, c.labelColor, SchedulerEvent::DefaultLabelColor);
+    event.state = record.asInteger(c.state);
+    event.complete = record.asInteger(c.complete);
+    const qint32 status = record.asInteger(c.taskStatus);
     event.taskStatus = (status >= 0 && status <= 4) ? status : 0;
-    event.taskIndex = integerOr(record, QStringLiteral("TaskIndexField"), -1);
-    event.recurrenceIndex = integerOr(record, QStringLiteral("RecurrenceIndex"), -1);
-    event.reminderDate = record.asDateTime(QStringLiteral("ReminderDate"));
-    event.reminderMinutesBeforeStart = record.asInteger(QStringLiteral("ReminderMinutesBeforeStart"));
-    event.links = TaskLinksField::decode(
-        record.asBytes(record.definition()->indexOf(QStringLiteral("TaskLinksField"))));
-    event.recurrenceInfo = record.asBytes(record.definition()->indexOf(QStringLiteral("RecurrenceInfo")));
-    event.reminderResourcesData =
-        record.asBytes(record.definition()->indexOf(QStringLiteral("ReminderResourcesData")));
+    event.taskIndex = integerOr(record, c.taskIndex, -1);
+    event.recurrenceIndex = integerOr(record, c.recurrenceIndex, -1);
+    event.reminderDate = record.asDateTime(c.reminderDate);
+    event.reminderMinutesBeforeStart = record.asInteger(c.reminderMinutes);
+    if (!record.isNull(c.links))
+        event.links = TaskLinksField::decode(record.asBytes(c.links));
+    event.recurrenceInfo = record.asBytes(c.recurrenceInfo);
+    event.reminderResourcesData = record.asBytes(c.reminderResources);
     return event;
 }
 

@@ -738,6 +738,15 @@ void Table::refresh()
     scrolled(true);
 }
 
+void Table::recalculate()
+{
+    for (Record& record : m_rows)
+        calculate(record);
+    if (isEditing())
+        calculate(m_editBuffer);
+    emitReset();
+}
+
 qint64 Table::lastAutoIncValue() const
 {
     return m_database.lastAutoIncValue(m_def.name);

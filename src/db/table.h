@@ -97,6 +97,9 @@ public:
 
     // Reads the rows again (calculated fields recomputed), staying on the same row when it is still there.
     void refresh();
+    // Works out the calculated fields of the rows held again, without reading them, for
+    // when what the calculation depends on (not the rows) has changed.
+    void recalculate();
     qint64 lastAutoIncValue() const;
 
     void setMaster(Table* master, const QString& masterField, const QString& detailField);

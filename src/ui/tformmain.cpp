@@ -133,6 +133,12 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
 
     createActions();
     createMenus();
+    // The task rows read before this window existed get their day counts now, before any
+    // view shows them.
+    runGuarded([] {
+        if (DtmTavimolen->ProjectTable.isActive())
+            DtmTavimolen->ProjectTable.recalculate();
+    });
 
     auto* central = panel("FormMainClient");
     auto* layout = stacked(central);
@@ -157,13 +163,8 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
     setHelpContext(cxSchedulerTavimolen, 11);
     HelpWindow::installHelpKey(this);
 
-    // What filling the grids does: the project-change rule runs for the current project, and
-    // the task rows read before this window existed get their day counts.
-    runGuarded([] {
-        DtmTavimolen->ProjectMasterTableAfterScroll(DtmTavimolen->ProjectMasterTable);
-        if (DtmTavimolen->ProjectTable.isActive())
-            DtmTavimolen->ProjectTable.refresh();
-    });
+    // What filling the grids does: the project-change rule runs for the current project.
+    runGuarded([] { DtmTavimolen->ProjectMasterTableAfterScroll(DtmTavimolen->ProjectMasterTable); });
 
     runGuarded([this] { FormCreate(); });
 }
