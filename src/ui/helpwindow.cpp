@@ -115,6 +115,8 @@ HelpWindow* HelpWindow::showProgramTopic(int context)
     if (!g_programWindow) {
         g_programWindow = new HelpWindow(owner);
         g_programWindow->setAttribute(Qt::WA_DeleteOnClose);
+        // Help open on its own must not keep the program running once the main window closes.
+        g_programWindow->setAttribute(Qt::WA_QuitOnClose, false);
     }
     g_programWindow->showTopic(context);
     g_programWindow->show();

@@ -177,3 +177,10 @@ TEST(HelpWindowOwner, OpensWithoutAnActiveWindow)
     EXPECT_TRUE(window->isVisible());
     delete window;
 }
+
+TEST(HelpWindowOwner, DoesNotKeepTheProgramRunning)
+{
+    HelpWindow* window = HelpWindow::showProgramTopic(1);
+    EXPECT_FALSE(window->testAttribute(Qt::WA_QuitOnClose));
+    delete window;
+}
