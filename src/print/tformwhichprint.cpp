@@ -1,6 +1,7 @@
 #include "print/tformwhichprint.h"
 
 #include "base/guard.h"
+#include "ui/fixeddialog.h"
 #include "ui/treturncheckbox.h"
 
 #include <QFont>
@@ -24,15 +25,8 @@ TFormWhichPrint::TFormWhichPrint(QWidget* mainWindow, PrintOutputs outputs)
       m_outputs(std::move(outputs))
 {
     setObjectName(QStringLiteral("FormWhichPrint"));
-    setWindowTitle(QStringLiteral("\u3000何を印刷しますか？"));
-    setFixedSize(370, 141);
-    QFont font(QStringLiteral("Meiryo UI"));
-    font.setPixelSize(15);
-    setFont(font);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    setPalette(palette);
+    shapeFixedDialog(*this, QStringLiteral("\u3000何を印刷しますか？"), QSize(370, 141),
+                     QStringLiteral("Meiryo UI"), 15);
 
     CheckProject->setObjectName(QStringLiteral("CheckProject"));
     CheckProject->setGeometry(16, 16, 189, 17);

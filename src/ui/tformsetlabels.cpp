@@ -8,6 +8,7 @@
 #include "settings/labelentries.h"
 #include "settings/settingsstore.h"
 #include "ui/buttonglyphs.h"
+#include "ui/fixeddialog.h"
 #include "ui/helpcontext.h"
 #include "ui/helpwindow.h"
 
@@ -82,16 +83,8 @@ QPushButton* createButton(QWidget* parent, const char* name, const QString& capt
 TFormSetLabels::TFormSetLabels(std::function<void()> readLabels, QWidget* parent)
     : QDialog(parent), m_readLabels(std::move(readLabels))
 {
-    setWindowTitle(QStringLiteral("ラベルの設定"));
-    setFixedSize(485, 316);
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(15);
-    setFont(font);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    palette.setColor(QPalette::Text, Qt::black);
-    setPalette(palette);
+    shapeFixedDialog(*this, QStringLiteral("ラベルの設定"), QSize(485, 316),
+                     QStringLiteral("ＭＳ Ｐゴシック"), 15);
     setHelpContext(this, HelpContext);
     HelpWindow::installHelpKey(this);
 

@@ -3,6 +3,7 @@
 #include "base/guard.h"
 #include "settings/settingsstore.h"
 #include "settings/workdays.h"
+#include "ui/fixeddialog.h"
 #include "ui/treturncheckbox.h"
 
 #include <QLabel>
@@ -24,15 +25,8 @@ TReturnCheckBox* createCheck(QWidget* parent, const char* name, const QString& c
 TFormSetWorkDays::TFormSetWorkDays(MainWindowLink mainWindow, QWidget* parent)
     : QDialog(parent), m_mainWindow(std::move(mainWindow))
 {
-    setWindowTitle(QStringLiteral("労働日の設定"));
-    setFixedSize(365, 272);
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
-    font.setPixelSize(15);
-    setFont(font);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    setPalette(palette);
+    shapeFixedDialog(*this, QStringLiteral("労働日の設定"), QSize(365, 272),
+                     QStringLiteral("ＭＳ Ｐゴシック"), 15);
 
     Label1 = new QLabel(QStringLiteral("労働日（ワークデイ）にチェックを付けてください。"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
