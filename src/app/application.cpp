@@ -13,6 +13,7 @@
 #include "ui/tformmain.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int runTavimolen(int argc, char** argv)
 {
@@ -26,6 +27,15 @@ int runTavimolen(int argc, char** argv)
     MessageBoxPrompter prompter;
     Prompter::setInstance(&prompter);
 
+    // A close request that arrives before the main window exists closes it once it is shown.
+    bool closeRequested = false;
+    CloseRequestWatcher closeRequests([&closeRequested] {
+        if (FormMain && FormMain->isVisible())
+            FormMain->close();
+        else
+            closeRequested = true;
+    });
+
     // The data module opens the tables before the main window exists; its hooks check
     // for the window before touching it.
     DtmTavimolen = new TDtmTavimolen;
@@ -38,10 +48,8 @@ int runTavimolen(int argc, char** argv)
     TableReportSource projectLink(DtmTavimolen->ProjectMasterTable);
     FormWhichPrint = new TFormWhichPrint(FormMain, PrintOutputs::standard(&taskLink, &projectLink, FormMain));
 
-    CloseRequestWatcher closeRequests([] {
-        if (FormMain)
-            FormMain->close();
-    });
+    if (closeRequested)
+        QTimer::singleShot(0, FormMain, [] { FormMain->close(); });
     FirstPaintExit::installIfRequested(FormMain);
 
     const int result = app.exec();
