@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <array>
-#include <ctime>
+#include <chrono>
 #include <sys/stat.h>
 
 namespace {
@@ -23,8 +23,9 @@ struct FileStamp
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
-    timespec modified{};
-    timespec changed{};
+    // Modification and status-change times, in nanoseconds since the epoch.
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
 
     static FileStamp of(const QString& path)
     {
@@ -32,22 +33,17 @@ struct FileStamp
         struct stat info;
         if (::stat(QFile::encodeName(path).constData(), &info) != 0)
             return stamp;
+        auto nanoseconds = [](const auto& time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; };
         stamp.exists = true;
         stamp.device = info.st_dev;
         stamp.inode = info.st_ino;
         stamp.size = info.st_size;
-        stamp.modified = info.st_mtim;
-        stamp.changed = info.st_ctim;
+        stamp.modifiedNs = nanoseconds(info.st_mtim);
+        stamp.changedNs = nanoseconds(info.st_ctim);
         return stamp;
     }
 
-    bool operator==(const FileStamp& other) const
-    {
-        return exists == other.exists && device == other.device && inode == other.inode &&
-               size == other.size && modified.tv_sec == other.modified.tv_sec &&
-               modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec &&
-               changed.tv_nsec == other.changed.tv_nsec;
-    }
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
 
     // File times tick coarsely (a few milliseconds on Linux file systems, two seconds on
     // some others), so a file changed within that tick of the last read can change again
@@ -57,10 +53,11 @@ struct FileStamp
     {
         if (!exists)
             return true;
-        timespec now{};
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        const time_t SettleSeconds = 2;
-        return std::max(modified.tv_sec, changed.tv_sec) + SettleSeconds < now.tv_sec;
+        const qint64 settleNs = 2'000'000'000;
+        const qint64 nowNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+        return std::max(modifiedNs, changedNs) + settleNs < nowNs;
     }
 };
 
