@@ -7,14 +7,14 @@
 #include <cmath>
 
 GanttDrag::GanttDrag(const TimeScale& scale, const SchedulerEvent& event, Mode mode, double pressX)
-    : m_scale(scale), m_original(event), m_current(event), m_mode(mode), m_pressX(pressX)
+    : m_scale(scale), m_original(event), m_current(event), m_mode(mode), m_pressX(pressX - scale.xOfColumn(0))
 {}
 
 SchedulerEvent GanttDrag::moveTo(double x)
 {
     // The nearest step towards the press that keeps the bar valid: dragging past the other end
     // or off the time line leaves the bar at its limit.
-    qint64 columns = std::llround((x - m_pressX) / m_scale.unitWidth());
+    qint64 columns = std::llround((x - m_scale.xOfColumn(0) - m_pressX) / m_scale.unitWidth());
     const qint64 startColumn = m_scale.columnOf(m_original.start);
     const qint64 finishColumn = m_scale.columnOf(m_original.finish);
     const qint64 earliest =

@@ -8,6 +8,8 @@ class TimeScale;
 // scale (the pixel distance from the press, rounded), so a bar lands on unit boundaries
 // whatever the pixel it is grabbed at. A bar never gets zero or negative length and never
 // leaves the time line: a step that would is not taken, and the last valid dates stay.
+// The press is kept as a place on the time line, not in the view, so the view may scroll
+// under a drag and the bar follows the mouse to the dates now under it.
 class GanttDrag
 {
 public:
@@ -32,5 +34,5 @@ private:
     SchedulerEvent m_original;
     SchedulerEvent m_current;
     Mode m_mode;
-    double m_pressX;
+    double m_pressX; // from the start of column 0
 };

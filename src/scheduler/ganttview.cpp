@@ -20,11 +20,31 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // The horizontal scroll bar moves the time line by pixels around a centre it returns to after
 // each move, so the time line scrolls without limit in both directions.
 constexpr int HorizontalReach = 20000;
+// A drag resting this close to a side of the view scrolls the time line, faster the closer
+// it is (and the further past the side), so a bar can be taken beyond the visible weeks.
+constexpr int AutoScrollZone = 24;
+constexpr int AutoScrollInterval = 40;  // ms
+constexpr int AutoScrollMaxColumns = 3; // per interval
+
+int autoScrollStep(double x, int width, int unitWidth)
+{
+    double depth = 0;
+    if (x < AutoScrollZone)
+        depth = -(AutoScrollZone - x);
+    else if (x > width - AutoScrollZone)
+        depth = x - (width - AutoScrollZone);
+    else
+        return 0;
+    const int pixels =
+        std::clamp(int(std::abs(depth) * unitWidth / AutoScrollZone), 1, AutoScrollMaxColumns * unitWidth);
+    return depth < 0 ? -pixels : pixels;
+}
 
 GanttDrag::Mode dragMode(GanttHit::Part part)
 {
@@ -53,6 +73,8 @@ GanttView::GanttView(SchedulerControl& control, QWidget* parent)
     m_editTimer.setSingleShot(true);
     m_editTimer.setInterval(QApplication::doubleClickInterval());
     connect(&m_editTimer, &QTimer::timeout, this, [this] { editCaption(m_currentId); });
+    m_autoScrollTimer.setInterval(AutoScrollInterval);
+    connect(&m_autoScrollTimer, &QTimer::timeout, this, [this] { runGuarded([this] { autoScroll(); }); });
     m_state.now = DateTime::fromDate(QDate::currentDate(), QTime::currentTime());
 }
 
@@ -125,6 +147,26 @@ void GanttView::clearTimeSelection()
     viewport()->update();
 }
 
+void GanttView::setCurrentEvent(qint64 id)
+{
+    if (id == m_currentId)
+        return;
+    m_currentId = id;
+    m_anchorRow = m_layout.rowOfId(id);
+    m_state.selectedIds.clear();
+    if (m_anchorRow >= 0 && m_layout.eventAtRow(m_anchorRow).isEnabled())
+        m_state.selectedIds.insert(id);
+    viewport()->update();
+}
+
+void GanttView::makeCurrent(qint64 id)
+{
+    if (id == m_currentId)
+        return;
+    m_currentId = id;
+    emit currentEventChanged(id);
+}
+
 GanttHit GanttView::hitAt(const QPointF& viewportPoint) const
 {
     return GanttGeometry(m_scale, m_layout, m_state).hitAt(viewportPoint);
@@ -136,6 +178,12 @@ QRectF GanttView::barRect(qint64 id) const
     if (row < 0)
         return {};
     return GanttGeometry(m_scale, m_layout, m_state).barRect(m_layout.eventAtRow(row), row);
+}
+
+QRect GanttView::rowRect(int row) const
+{
+    return {0, GanttGeometry(m_scale, m_layout, m_state).rowTop(row), viewport()->width(),
+            m_layout.rowHeight()};
 }
 
 void GanttView::paintEvent(QPaintEvent* event)
@@ -187,6 +235,8 @@ void GanttView::updateScrollBars()
 void GanttView::mousePressEvent(QMouseEvent* event)
 {
     runGuarded([&] {
+        // A click that brings the focus back from elsewhere only selects.
+        const bool hadFocus = window()->focusWidget() == this;
         setFocus();
         m_editTimer.stop();
         commitCaption();
@@ -197,9 +247,9 @@ void GanttView::mousePressEvent(QMouseEvent* event)
             toggleFold(hit.eventId);
         } else if (hit.isOnEvent()) {
             const bool sole = m_state.selectedIds.size() == 1 && m_state.selectedIds.contains(hit.eventId);
-            pressOnBar(hit, event->modifiers());
             const bool plain = event->modifiers() == Qt::NoModifier;
-            m_press = Press{hit, event->position(), sole && plain, plain};
+            m_press = Press{hit, event->position(), sole && plain && hadFocus};
+            pressOnBar(hit, event->modifiers());
         } else if (hit.part == GanttHit::Part::TimeLine) {
             if (!(event->modifiers() & Qt::ControlModifier))
                 m_state.selectedIds.clear();
@@ -215,7 +265,6 @@ void GanttView::mousePressEvent(QMouseEvent* event)
 
 void GanttView::pressOnBar(const GanttHit& hit, Qt::KeyboardModifiers modifiers)
 {
-    m_currentId = hit.eventId;
     if (modifiers & Qt::ControlModifier) {
         if (!m_state.selectedIds.remove(hit.eventId))
             m_state.selectedIds.insert(hit.eventId);
@@ -227,12 +276,13 @@ void GanttView::pressOnBar(const GanttHit& hit, Qt::KeyboardModifiers modifiers)
                 m_state.selectedIds.insert(m_layout.eventAtRow(row).id);
         }
     } else {
-        // A press inside a multiple selection keeps it, so the whole selection can be dragged
-        // off; a click without a drag then selects the one bar.
-        if (!m_state.selectedIds.contains(hit.eventId))
-            m_state.selectedIds = {hit.eventId};
+        // A plain press selects this bar alone, also inside a multiple selection: what is then
+        // dragged is exactly what is selected.
+        m_state.selectedIds = {hit.eventId};
         m_anchorRow = hit.row;
     }
+    // Last, as its listeners may move the rows (the current task of a list beside the chart).
+    makeCurrent(hit.eventId);
 }
 
 void GanttView::mouseMoveEvent(QMouseEvent* event)
@@ -242,19 +292,39 @@ void GanttView::mouseMoveEvent(QMouseEvent* event)
         if (m_press && !m_drag && (event->buttons() & Qt::LeftButton) &&
             (position - m_press->position).manhattanLength() >= QApplication::startDragDistance())
             startDrag(position);
-        if (m_drag) {
-            m_state.preview = m_drag->moveTo(position.x());
-            viewport()->update();
-            return;
-        }
-        if (m_selectingTime && (event->buttons() & Qt::LeftButton)) {
-            setTimeSelection(m_timeAnchor, m_scale.columnAt(position.x()));
+        if (m_drag || (m_selectingTime && (event->buttons() & Qt::LeftButton))) {
+            followPointer(position.x());
             return;
         }
         const GanttHit hit = hitAt(position);
         const bool edge = hit.part == GanttHit::Part::StartEdge || hit.part == GanttHit::Part::FinishEdge;
         viewport()->setCursor(edge ? Qt::SizeHorCursor : Qt::ArrowCursor);
     });
+}
+
+void GanttView::followPointer(double x)
+{
+    m_pointerX = x;
+    if (m_drag)
+        m_state.preview = m_drag->moveTo(x);
+    else
+        setTimeSelection(m_timeAnchor, m_scale.columnAt(x));
+    viewport()->update();
+    if (autoScrollStep(x, viewport()->width(), m_scale.unitWidth()) == 0)
+        m_autoScrollTimer.stop();
+    else if (!m_autoScrollTimer.isActive())
+        m_autoScrollTimer.start();
+}
+
+void GanttView::autoScroll()
+{
+    const int step = autoScrollStep(m_pointerX, viewport()->width(), m_scale.unitWidth());
+    if (step == 0 || (!m_drag && !m_selectingTime)) {
+        m_autoScrollTimer.stop();
+        return;
+    }
+    m_scale.scrollBy(step);
+    followPointer(m_pointerX);
 }
 
 void GanttView::startDrag(const QPointF& position)
@@ -275,6 +345,7 @@ void GanttView::mouseReleaseEvent(QMouseEvent* event)
 {
     runGuarded([&] {
         m_selectingTime = false;
+        m_autoScrollTimer.stop();
         const std::optional<Press> press = std::exchange(m_press, std::nullopt);
         if (m_drag) {
             finishDrag(event->position());
@@ -284,9 +355,6 @@ void GanttView::mouseReleaseEvent(QMouseEvent* event)
             return;
         if (press->wasSoleSelection && press->hit.part == GanttHit::Part::Bar)
             m_editTimer.start();
-        else if (press->plain)
-            m_state.selectedIds = {press->hit.eventId};
-        viewport()->update();
     });
 }
 
@@ -303,6 +371,7 @@ void GanttView::finishDrag(const QPointF& position)
 
 void GanttView::cancelDrag()
 {
+    m_autoScrollTimer.stop();
     m_drag.reset();
     m_press.reset();
     m_state.preview.reset();
@@ -315,8 +384,9 @@ void GanttView::mouseDoubleClickEvent(QMouseEvent* event)
         m_editTimer.stop();
         // The release that ends a double-click is no second click on a selected bar.
         m_press.reset();
+        // The end zones are part of the bar here: only dragging tells them apart.
         const GanttHit hit = hitAt(event->position());
-        if (event->button() == Qt::LeftButton && hit.part == GanttHit::Part::Bar)
+        if (event->button() == Qt::LeftButton && hit.isOnEvent() && hit.part != GanttHit::Part::ExpandButton)
             m_control.openEvent(hit.eventId);
     });
 }
@@ -365,7 +435,6 @@ void GanttView::selectNeighbour(int step)
         const SchedulerEvent& next = m_layout.eventAtRow(row);
         if (!next.isEnabled())
             continue;
-        m_currentId = next.id;
         m_anchorRow = row;
         m_state.selectedIds = {next.id};
         const int top = m_layout.rowTop(row);
@@ -375,6 +444,7 @@ void GanttView::selectNeighbour(int step)
         else if (top + m_layout.rowHeight() > verticalScrollBar()->value() + page)
             verticalScrollBar()->setValue(top + m_layout.rowHeight() - page);
         viewport()->update();
+        makeCurrent(next.id);
         return;
     }
 }
@@ -383,8 +453,9 @@ void GanttView::wheelEvent(QWheelEvent* event)
 {
     const QPoint delta = event->angleDelta();
     if (delta.x() != 0 || (event->modifiers() & Qt::ShiftModifier)) {
-        const int steps = (delta.x() != 0 ? delta.x() : delta.y()) / 120;
-        m_scale.scrollBy(qint64(-steps) * m_scale.unitWidth());
+        // One column per notch of 120; finer wheels and touch pads scroll by part of a column.
+        const int amount = delta.x() != 0 ? delta.x() : delta.y();
+        m_scale.scrollBy(-qint64(amount) * m_scale.unitWidth() / 120);
         viewport()->update();
         event->accept();
         return;
@@ -401,7 +472,7 @@ void GanttView::contextMenuEvent(QContextMenuEvent* event)
         if (hit.isOnEvent()) {
             if (!m_state.selectedIds.contains(hit.eventId))
                 m_state.selectedIds = {hit.eventId};
-            m_currentId = hit.eventId;
+            makeCurrent(hit.eventId);
             menu = GanttContextMenu::eventMenu(m_control, hit.eventId, this);
         } else if (hit.part == GanttHit::Part::TimeLine) {
             const qint64 column = m_scale.columnAt(event->pos().x());

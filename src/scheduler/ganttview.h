@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QTimer>
 
 #include <optional>
@@ -49,13 +50,25 @@ public:
     void setTimeSelection(qint64 firstColumn, qint64 lastColumn);
     void clearTimeSelection();
 
+    // The event of the current row: the bar the user clicked or walked to last, or the one
+    // set here. Setting it selects that bar alone (none when it ignores the mouse or has no
+    // row) and does not emit currentEventChanged.
+    qint64 currentEvent() const { return m_currentId; }
+    void setCurrentEvent(qint64 id);
+
     GanttHit hitAt(const QPointF& viewportPoint) const;
     // Where the event's bar is drawn, in viewport coordinates (empty when it has no row).
     QRectF barRect(qint64 id) const;
+    // Where the row is drawn, in viewport coordinates, whether it is in view or not.
+    QRect rowRect(int row) const;
 
     // Starts editing the caption of a bar in place; Enter or leaving the editor stores it.
     void editCaption(qint64 id);
     QLineEdit* captionEditor() const { return m_editor; }
+
+signals:
+    // The user made another bar current (pressing it, the arrow keys, its context menu).
+    void currentEventChanged(qint64 id);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -77,13 +90,15 @@ private:
         GanttHit hit;
         QPointF position;
         bool wasSoleSelection = false;
-        bool plain = false; // no Ctrl or Shift
     };
 
     void pressOnBar(const GanttHit& hit, Qt::KeyboardModifiers modifiers);
     void startDrag(const QPointF& position);
     void finishDrag(const QPointF& position);
     void cancelDrag();
+    void makeCurrent(qint64 id);
+    void followPointer(double x);
+    void autoScroll();
     void selectNeighbour(int step);
     void toggleFold(qint64 id);
     void commitCaption();
@@ -102,7 +117,9 @@ private:
     int m_anchorRow = -1;
     qint64 m_currentId = 0; // the bar F2 edits: the one clicked last
     int m_horizontalValue = 0;
-    QTimer m_editTimer; // a second click on a selected bar edits once no double-click follows
+    QTimer m_editTimer;       // a second click on a selected bar edits once no double-click follows
+    QTimer m_autoScrollTimer; // scrolls the time line while a drag rests near a side
+    double m_pointerX = 0;    // where the mouse of a drag was last seen
     QLineEdit* m_editor = nullptr;
     qint64 m_editingId = 0;
 };

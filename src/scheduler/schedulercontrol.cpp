@@ -31,6 +31,7 @@ SchedulerControl::SchedulerControl(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_splitter);
 
+    connect(m_view, &GanttView::currentEventChanged, this, &SchedulerControl::currentEventChanged);
     connect(m_navigator, &DateNavigator::daysChosen, this, [this](const QDate& first, const QDate& last) {
         selectDays(DateTime::fromDate(first), DateTime::fromDate(last), true);
     });
@@ -229,6 +230,16 @@ std::optional<SchedulerEvent> SchedulerControl::findEvent(qint64 id) const
 QList<qint64> SchedulerControl::selectedEventIds() const
 {
     return m_view->selectedIds();
+}
+
+qint64 SchedulerControl::currentEvent() const
+{
+    return m_view->currentEvent();
+}
+
+void SchedulerControl::setCurrentEvent(qint64 id)
+{
+    m_view->setCurrentEvent(id);
 }
 
 void SchedulerControl::postEvent(const SchedulerEvent& event)

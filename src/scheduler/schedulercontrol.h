@@ -94,6 +94,10 @@ public:
     // throws what the storage throws.
     std::optional<SchedulerEvent> findEvent(qint64 id) const;
     QList<qint64> selectedEventIds() const;
+    // The event of the view's current row; setting it selects that bar alone and, unlike the
+    // user's choice, emits nothing.
+    qint64 currentEvent() const;
+    void setCurrentEvent(qint64 id);
     void postEvent(const SchedulerEvent& event);
     bool allowDrag(const SchedulerEvent& event, const QPoint& position);
     // Deletes each event the before-deleting hook allows, asking once per event.
@@ -103,6 +107,10 @@ public:
     // Opens the event dialog for a new event over the selected time range; on OK it is created.
     void newEvent();
     void setEventLabel(qint64 id, qint32 color);
+
+signals:
+    // The user made another bar of the view current.
+    void currentEventChanged(qint64 id);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -166,7 +166,7 @@ TEST_F(GanttViewTest, ClicksSelectAndCtrlAndShiftExtend)
     QTest::mouseClick(viewport(), Qt::LeftButton, Qt::ControlModifier, onBar(1));
     EXPECT_EQ(control.selectedEventIds(), QList<qint64>({1, 2, 4}));
     QTest::mousePress(viewport(), Qt::LeftButton, {}, onBar(4));
-    EXPECT_EQ(control.selectedEventIds(), QList<qint64>({1, 2, 4})); // kept while the press may drag
+    EXPECT_EQ(control.selectedEventIds(), QList<qint64>({4})); // a plain press takes the bar alone
     QTest::mouseRelease(viewport(), Qt::LeftButton, {}, onBar(4));
     EXPECT_EQ(control.selectedEventIds(), QList<qint64>({4}));
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, QPoint(500, onBar(2).y()));
