@@ -27,6 +27,7 @@
 #include "ui/maingridcolumns.h"
 #include "ui/mainwindowsettings.h"
 #include "ui/panelsplitter.h"
+#include "ui/tasklistchartlink.h"
 #include "ui/taskstrip.h"
 #include "ui/tformsetlabels.h"
 #include "ui/tformsetworkdays.h"
@@ -276,6 +277,8 @@ QWidget* TFormMain::createUpperPart()
 
     leftLayout->addWidget(PanelLeftTop);
     leftLayout->addWidget(cxGridTaksList, 1);
+    auto* listFoot = panel("TaskListFoot");
+    leftLayout->addWidget(listFoot);
 
     cxSchedulerTavimolen = new SchedulerControl;
     cxSchedulerTavimolen->setObjectName(QStringLiteral("cxSchedulerTavimolen"));
@@ -289,6 +292,8 @@ QWidget* TFormMain::createUpperPart()
         runGuarded([&] { cxSchedulerTavimolenBeforeDragEvent(event, position); });
         return true; // the drag itself is never refused
     });
+
+    new TaskListChartLink(*cxGridTaksList, *listFoot, *cxSchedulerTavimolen, QStringLiteral("ID"), this);
 
     Splitter2 = new PanelSplitter(PanelLeft, Qt::LeftEdge, 3);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));

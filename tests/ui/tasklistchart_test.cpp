@@ -1,0 +1,175 @@
+#include "formmainfixture.h"
+
+#include "scheduler/ganttview.h"
+#include "scheduler/schedulercontrol.h"
+#include "scheduler/schedulerevent.h"
+#include "ui/dbgrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <functional>
+
+namespace {
+
+// A project of 200 tasks whose bars react to the mouse, in a shown main window.
+class TaskListChartTest : public FormMainFixture
+{
+protected:
+    static constexpr int TaskCount = 200;
+
+    void SetUp() override
+    {
+        FormMainFixture::SetUp();
+        startDataModule();
+        addProject(QStringLiteral("大きな計画"));
+        DtmTavimolen->DBDbTavimolen.beginTransaction();
+        const QDate monday = QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek());
+        for (int i = 0; i < TaskCount; ++i) {
+            addTask(QStringLiteral("タスク%1").arg(i + 1), monday.addDays(i % 5), monday.addDays(i % 5 + 3));
+            tasks().edit();
+            tasks().fieldByName(QStringLiteral("Options")).setAsInteger(SchedulerEvent::Enabled);
+            tasks().post();
+        }
+        DtmTavimolen->DBDbTavimolen.commitTransaction();
+        tasks().first();
+        form = &startForm();
+        showActive(*form);
+        settle();
+    }
+
+    // Lets the layouts and the alignment that follows them run.
+    static void settle() { QTest::qWait(30); }
+
+    DBGrid& list() const { return *form->cxGridTaksList; }
+    SchedulerControl& chart() const { return *form->cxSchedulerTavimolen; }
+    GanttView& gantt() const { return *chart().ganttView(); }
+    QScrollBar& listBar() const { return *list().verticalScrollBar(); }
+    QScrollBar& chartBar() const { return *gantt().verticalScrollBar(); }
+
+    // Where row is drawn on each side, as tops and heights in the window.
+    std::pair<int, int> listRow(int row) const
+    {
+        // The whole row with its grid line, as the chart's row holds its own.
+        return {list().viewport()->mapTo(form, QPoint(0, list().rowViewportPosition(row))).y(),
+                list().rowHeight(row)};
+    }
+    std::pair<int, int> chartRow(int row) const
+    {
+        const QRect band = gantt().rowRect(row);
+        return {gantt().viewport()->mapTo(form, band.topLeft()).y(), band.height()};
+    }
+
+    void expectRowsLineUp() const
+    {
+        EXPECT_EQ(listBar().value(), chartBar().value());
+        for (int row = 0; row < TaskCount; ++row) {
+            SCOPED_TRACE(row);
+            ASSERT_EQ(listRow(row), chartRow(row));
+        }
+        // The chart's rows end where the list's do, so both reach the last row together.
+        EXPECT_EQ(listBar().maximum(), chartBar().maximum());
+    }
+
+    qint64 currentTaskId() const { return tasks().fieldByName(QStringLiteral("ID")).asInteger(); }
+
+    static void wheel(QWidget* target, int notches)
+    {
+        const QPointF at(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+    }
+
+    TFormMain* form = nullptr;
+};
+
+} // namespace
+
+TEST_F(TaskListChartTest, RowsLineUpAndScrollTogetherWhicheverSideIsScrolled)
+{
+    EXPECT_EQ(list().verticalHeader()->defaultSectionSize(), 36);
+    EXPECT_EQ(list().horizontalHeader()->height(), 23);
+    expectRowsLineUp();
+    ASSERT_EQ(listRow(0).second, 36);
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> scroll;
+    } rows[] = {
+        {"wheel over the list", [this] { wheel(list().viewport(), 4); }},
+        {"wheel over the chart", [this] { wheel(gantt().viewport(), 5); }},
+        {"the chart's scroll bar dragged",
+         [this] {
+             chartBar().setSliderDown(true);
+             chartBar().setSliderPosition(1234);
+             chartBar().setSliderDown(false);
+         }},
+        {"page down in the list",
+         [this] {
+             list().setFocus();
+             for (int i = 0; i < 4; ++i)
+                 QTest::keyClick(&list(), Qt::Key_PageDown);
+         }},
+        {"arrow down in the chart",
+         [this] {
+             gantt().setFocus();
+             for (int i = 0; i < 15; ++i)
+                 QTest::keyClick(&gantt(), Qt::Key_Down);
+         }},
+        {"last row in the list",
+         [this] {
+             list().setFocus();
+             QTest::keyClick(&list(), Qt::Key_End, Qt::ControlModifier);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int before = chartBar().value();
+        row.scroll();
+        settle();
+        EXPECT_NE(chartBar().value(), before);
+        expectRowsLineUp();
+    }
+    EXPECT_EQ(chartBar().value(), chartBar().maximum());
+    EXPECT_EQ(tasks().currentRow(), TaskCount - 1);
+}
+
+TEST_F(TaskListChartTest, RowsStayLinedUpWhenTheWindowAndItsPanelsChangeSize)
+{
+    chartBar().setValue(chartBar().maximum());
+    form->resize(form->width() + 200, form->height() + 150);
+    settle();
+    expectRowsLineUp();
+    form->PanelBottom->setFixedHeight(form->PanelBottom->height() + 90);
+    settle();
+    expectRowsLineUp();
+    EXPECT_EQ(chartBar().value(), chartBar().maximum());
+}
+
+TEST_F(TaskListChartTest, CurrentRowIsTheSameInBoth)
+{
+    // A bar pressed in the chart moves the list to its task.
+    chartBar().setValue(20 * 36);
+    const QPoint bar = gantt().barRect(tasks().row(24).asInteger(QStringLiteral("ID"))).center().toPoint();
+    QTest::mouseClick(gantt().viewport(), Qt::LeftButton, {}, bar);
+    EXPECT_EQ(tasks().currentRow(), 24);
+    EXPECT_EQ(list().currentIndex().row(), 24);
+
+    // Moving in the list makes its task the chart's current, selected bar.
+    list().setFocus();
+    QTest::keyClick(&list(), Qt::Key_Down);
+    EXPECT_EQ(tasks().currentRow(), 25);
+    EXPECT_EQ(chart().currentEvent(), currentTaskId());
+    EXPECT_EQ(chart().selectedEventIds(), QList<qint64>({currentTaskId()}));
+
+    // And the chart's arrow keys move the lis
+    gantt().setFocus();
+    QTest::keyClick(&gantt(), Qt::Key_Up);
+    QTest::keyClick(&gantt(), Qt::Key_Up);
+    EXPECT_EQ(tasks().currentRow(), 23);
+    EXPECT_EQ(list().currentIndex().row(), 23);
+}
