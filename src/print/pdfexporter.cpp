@@ -6,8 +6,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -38,10 +36,7 @@ QByteArray drawPages(const PreparedReport& report, const PdfExportSettings& sett
     writer.setResolution(600);
     writer.setTitle(settings.title);
     writer.setCreator(settings.creator);
-    const QSizeF paper = report.paperMm;
-    writer.setPageLayout(QPageLayout(
-        QPageSize(paper, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
-        paper.width() > paper.height() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+    writer.setPageLayout(report.pageLayout());
     QPainter painter;
     if (!painter.begin(&writer))
         return {};
@@ -50,7 +45,7 @@ QByteArray drawPages(const PreparedReport& report, const PdfExportSettings& sett
     for (int i = 0; i < total; ++i) {
         if (i > 0)
             writer.newPage();
-        ReportPainter::paintPage(painter, report.pages.at(i), paper, paperRect);
+        ReportPainter::paintPage(painter, report.pages.at(i), report.paperMm, paperRect);
         if (progress)
             progress(i + 1, total);
     }

@@ -4,6 +4,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QPageSize>
 #include <QSaveFile>
 
 namespace {
@@ -33,6 +34,14 @@ QString notAReport(const QString& path)
     return QStringLiteral("'%1' は準備済みレポートのファイルではありません").arg(path);
 }
 } // namespace
+
+QPageLayout PreparedReport::pageLayout() const
+{
+    const bool landscape = paperMm.width() > paperMm.height();
+    const QPageSize upright(landscape ? paperMm.transposed() : paperMm, QPageSize::Millimeter, QString(),
+                            QPageSize::FuzzyMatch);
+    return QPageLayout(upright, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
 
 void PreparedReport::save(const QString& path) const
 {

@@ -3,6 +3,7 @@
 #include "print/preparedpage.h"
 
 #include <QList>
+#include <QPageLayout>
 #include <QSizeF>
 #include <QString>
 
@@ -15,6 +16,10 @@ public:
     QList<PreparedPage> pages;
 
     bool isEmpty() const { return pages.isEmpty(); }
+    // The paper as a printer or a PDF writer takes it: the paper size named upright, turned by
+    // the orientation (a sheet wider than high is landscape), no margins (the pages carry
+    // their own).
+    QPageLayout pageLayout() const;
 
     // Writes the report to a file (a temporary file renamed into place); throws AppError.
     void save(const QString& path) const;

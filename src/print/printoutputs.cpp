@@ -6,9 +6,15 @@
 #include "print/tasktablereport.h"
 #include "print/windowimageprinter.h"
 
+#include <QString>
+
+#include <memory>
+
 PrintOutputs PrintOutputs::standard(ReportDataSource* tasks, ReportDataSource* project, QWidget* mainWindow)
 {
     PrintOutputs outputs;
+    // The PDF prompt proposes the file chosen last in this run, from one preview to the next.
+    auto lastPdfPath = std::make_shared<QString>();
     outputs.printReport = [=] {
         // Every showing builds the report afresh: nothing prepared earlier is kept.
         auto build = [=](const ReportPageSetup& setup) {
@@ -22,7 +28,9 @@ PrintOutputs PrintOutputs::standard(ReportDataSource* tasks, ReportDataSource* p
         const ReportPageSetup setup = taskTableReport().pageSetup();
         ReportPreview preview(build(setup), mainWindow);
         preview.setRebuild(setup, build);
+        preview.lastPdfPath = *lastPdfPath;
         preview.showModal();
+        *lastPdfPath = preview.lastPdfPath;
     };
     outputs.printWindowImage = [=] { WindowImagePrinter::print(mainWindow, PrinterService::instance()); };
     return outputs;

@@ -38,26 +38,6 @@ QString groupedInteger(double value)
     return QLocale(QLocale::English).toString(qint64(std::llround(value)));
 }
 
-// Puts every link back at the row it stood on, also when building throws.
-class BookmarkKeeper
-{
-public:
-    explicit BookmarkKeeper(const QHash<QString, ReportDataSource*>& links)
-    {
-        for (ReportDataSource* source : links)
-            m_kept.emplace_back(source, source->bookmark());
-    }
-    ~BookmarkKeeper()
-    {
-        for (auto& [source, bookmark] : m_kept)
-            source->gotoBookmark(bookmark);
-    }
-    BookmarkKeeper(const BookmarkKeeper&) = delete;
-    BookmarkKeeper& operator=(const BookmarkKeeper&) = delete;
-
-private:
-    std::vector<std::pair<ReportDataSource*, QVariant>> m_kept;
-};
 } // namespace
 
 ReportBuilder::ReportBuilder(ReportTemplate reportTemplate)
@@ -92,11 +72,33 @@ double ReportBuilder::textWidthMm(const ReportObject& object, const QString& tex
 
 PreparedReport ReportBuilder::build()
 {
-    BookmarkKeeper keeper(m_links);
-    collectSums();
+    // Only the links that a data band walks move; the others are read where they stand and
+    // are left alone.
+    std::vector<std::pair<ReportDataSource*, QVariant>> walked;
+    for (const ReportBand& band : std::as_const(m_template.bands)) {
+        if (band.kind == ReportBand::MasterData) {
+            ReportDataSource* source = link(band.dataLink);
+            walked.emplace_back(source, source->bookmark());
+        }
+    }
     PreparedReport report;
-    report.paperMm = m_template.paperMm;
-    buildPages(report);
+    try {
+        collectSums();
+        report.paperMm = m_template.paperMm;
+        buildPages(report);
+    } catch (...) {
+        // The error that stopped the build is the one to report; a link that cannot go back
+        // as well adds nothing to it.
+        for (auto& [source, bookmark] : walked) {
+            try {
+                source->gotoBookmark(bookmark);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    for (auto& [source, bookmark] : walked)
+        source->gotoBookmark(bookmark);
     return report;
 }
 

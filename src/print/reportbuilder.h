@@ -19,8 +19,9 @@ class ReportDataSource;
 //
 // Texts resolve their expressions in square brackets: [link."Field"] (the field's display
 // text at the link's current row), [DATE] (the build date as "yyyy/MM/dd"), [Page#] and
-// [SUM(<link."Field">,Band)] (the field summed over the rows the band printed). Every link is
-// back at its starting row afterwards, even when building fails.
+// [SUM(<link."Field">,Band)] (the field summed over the rows the band printed). A link that a
+// data band walks is back at its starting row afterwards, even when building fails; the
+// other links are only read.
 class ReportBuilder
 {
 public:

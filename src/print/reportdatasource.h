@@ -5,8 +5,8 @@
 
 // What a report's data link reads: a navigable set of rows with a current row. The report
 // walks the rows of a data band with first/next/atEnd and reads the other links at their
-// current row; it saves the current row before building and restores it afterwards, so
-// building a report leaves every link where it was.
+// current row without moving them; it saves a walked link's row before building and
+// restores it afterwards, so building a report leaves every link where it was.
 class ReportDataSource
 {
 public:

@@ -6,10 +6,6 @@
 
 #include <QPainter>
 
-namespace {
-constexpr int Border = 10;
-}
-
 ReportPageView::ReportPageView(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
@@ -48,4 +44,17 @@ void ReportPageView::paintEvent(QPaintEvent*)
     painter.fillRect(paper.translated(3, 3), Qt::black);
     painter.fillRect(paper, Qt::white);
     ReportPainter::paintPage(painter, *m_page, m_paperMm, paper, m_highlighted);
+}
+
+QImage ReportPageView::pageImage() const
+{
+    if (!m_page)
+        return {};
+    const QRectF paper = paperRect();
+    QImage image(paper.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    ReportPainter::paintPage(painter, *m_page, m_paperMm, QRectF(QPointF(0, 0), paper.size()));
+    return image;
 }

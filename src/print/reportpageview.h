@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QSizeF>
 #include <QWidget>
@@ -13,12 +14,17 @@ class ReportPageView : public QWidget
     Q_OBJECT
 
 public:
+    // The dark margin around the paper, in pixels.
+    static constexpr int Border = 10;
+
     explicit ReportPageView(QWidget* parent = nullptr);
 
     // The page must outlive the view or be replaced before it goes.
     void setPage(const PreparedPage* page, const QSizeF& paperMm, double zoom, const QList<int>& highlighted);
 
     QSize sizeHint() const override;
+    // The current page as painted at the current zoom, without the margin around it.
+    QImage pageImage() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

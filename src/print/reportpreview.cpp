@@ -8,13 +8,20 @@
 #include "print/reportpageview.h"
 #include "print/reportpagesetupdialog.h"
 #include "print/reportpainter.h"
+#include "print/reportunits.h"
 
+#include <QClipboard>
 #include <QFile>
-#include <QLabel>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,7 +45,7 @@ FileRequest preparedReportRequest(const QString& title)
 
 ReportPreview::ReportPreview(PreparedReport report, QWidget* parent)
     : QDialog(parent), m_report(std::move(report)), m_scroll(new QScrollArea(this)),
-      m_view(new ReportPageView(m_scroll)), m_pageLabel(new QLabel(this)), m_findText(new QLineEdit(this))
+      m_view(new ReportPageView(m_scroll)), m_pageNumber(new QSpinBox(this)), m_findText(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("プレビュー"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
@@ -58,7 +65,7 @@ void ReportPreview::buildToolBar()
     auto* bar = new QToolBar(this);
     layout()->addWidget(bar);
     auto add = [&](const QString& text, auto method) {
-        bar->addAction(text, this, [this, method] { runGuarded([&] { (this->*method)(); }); });
+        return bar->addAction(text, this, [this, method] { runGuarded([&] { (this->*method)(); }); });
     };
     add(QStringLiteral("印刷"), &ReportPreview::printReport);
     add(QStringLiteral("開く"), &ReportPreview::openReport);
@@ -68,10 +75,8 @@ void ReportPreview::buildToolBar()
     add(QStringLiteral("拡大"), &ReportPreview::zoomIn);
     add(QStringLiteral("縮小"), &ReportPreview::zoomOut);
     bar->addAction(QStringLiteral("100%"), this, [this] { setZoom(1.0); });
-    bar->addSeparator();
-    m_pageSetupAction =
-        bar->addAction(QStringLiteral("ページ設定"), this, [this] { runGuarded([&] { pageSetup(); }); });
-    m_pageSetupAction->setEnabled(false);
+    add(QStringLiteral("ページ幅"), &ReportPreview::fitPageWidth);
+    add(QStringLiteral("ページ全体"), &ReportPreview::fitWholePage);
     bar->addSeparator();
     m_findText->setPlaceholderText(QStringLiteral("検索"));
     m_findText->setMaximumWidth(200);
@@ -81,9 +86,29 @@ void ReportPreview::buildToolBar()
     bar->addAction(QStringLiteral("検索"), this, [this] { runGuarded([&] { find(m_findText->text()); }); });
     add(QStringLiteral("次を検索"), &ReportPreview::findNext);
     bar->addSeparator();
+    m_pageSetupAction = add(QStringLiteral("ページ設定"), &ReportPreview::pageSetup);
+    m_pageSetupAction->setEnabled(false);
+
+    auto* tools = new QToolButton(bar);
+    tools->setObjectName(QStringLiteral("tools"));
+    tools->setText(QStringLiteral("ツール"));
+    tools->setPopupMode(QToolButton::InstantPopup);
+    auto* toolsMenu = new QMenu(tools);
+    m_fullScreenAction = toolsMenu->addAction(QStringLiteral("全画面表示"), this,
+                                              [this](bool on) { runGuarded([&] { setFullScreen(on); }); });
+    m_fullScreenAction->setCheckable(true);
+    toolsMenu->addAction(QStringLiteral("ページをコピー"), this, [this] { runGuarded([&] { copyPage(); }); });
+    tools->setMenu(toolsMenu);
+    bar->addWidget(tools);
+    bar->addSeparator();
+
     add(QStringLiteral("最初"), &ReportPreview::firstPage);
     add(QStringLiteral("前へ"), &ReportPreview::priorPage);
-    bar->addWidget(m_pageLabel);
+    m_pageNumber->setObjectName(QStringLiteral("pageNumber"));
+    m_pageNumber->setKeyboardTracking(false);
+    m_pageNumber->setAlignment(Qt::AlignRight);
+    bar->addWidget(m_pageNumber);
+    connect(m_pageNumber, &QSpinBox::valueChanged, this, [this](int number) { goToPage(number - 1); });
     add(QStringLiteral("次へ"), &ReportPreview::nextPage);
     add(QStringLiteral("最後"), &ReportPreview::lastPage);
     bar->addSeparator();
@@ -121,9 +146,60 @@ void ReportPreview::zoomOut()
     setZoom(m_zoom / ZoomStep);
 }
 
+void ReportPreview::fitPageWidth()
+{
+    setZoom(fitZoom(false));
+}
+
+void ReportPreview::fitWholePage()
+{
+    setZoom(fitZoom(true));
+}
+
+double ReportPreview::fitZoom(bool wholePage) const
+{
+    // The room without scroll bars, less a pixel for the rounding of the paper to whole pixels.
+    const QSizeF room = QSizeF(m_scroll->contentsRect().size()) -
+                        QSizeF(2 * ReportPageView::Border + 1, 2 * ReportPageView::Border + 1);
+    const QSizeF paper(ReportUnits::fromMm(m_report.paperMm.width()),
+                       ReportUnits::fromMm(m_report.paperMm.height()));
+    const double across = room.width() / paper.width();
+    if (wholePage)
+        return std::min(across, room.height() / paper.height());
+    // A page that runs past the bottom brings the vertical scroll bar back: leave its width free.
+    if (paper.height() * across > room.height())
+        return (room.width() - m_scroll->verticalScrollBar()->sizeHint().width()) / paper.width();
+    return across;
+}
+
+void ReportPreview::setFullScreen(bool on)
+{
+    if (on == isFullScreen())
+        return;
+    if (on) {
+        m_stateBeforeFullScreen = windowState();
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    } else {
+        setWindowState(m_stateBeforeFullScreen & ~Qt::WindowFullScreen);
+    }
+    const QSignalBlocker blocker(m_fullScreenAction);
+    m_fullScreenAction->setChecked(on);
+}
+
+void ReportPreview::copyPage()
+{
+    QGuiApplication::clipboard()->setImage(m_view->pageImage());
+}
+
 void ReportPreview::showPage()
 {
-    m_pageLabel->setText(QStringLiteral(" %1 / %2 ").arg(m_page + 1).arg(pageCount()));
+    {
+        // The spin box shows where the preview is; only the user's own changes move it.
+        const QSignalBlocker blocker(m_pageNumber);
+        m_pageNumber->setRange(1, std::max(pageCount(), 1));
+        m_pageNumber->setSuffix(QStringLiteral(" / %1").arg(pageCount()));
+        m_pageNumber->setValue(m_page + 1);
+    }
     const PreparedPage* page = m_report.isEmpty() ? nullptr : &m_report.pages.at(m_page);
     m_view->setPage(page, m_report.paperMm, m_zoom, highlightsOn(m_page));
 }
@@ -173,10 +249,9 @@ void ReportPreview::printReport()
 {
     PrinterService::Job job;
     job.name = QStringLiteral("Tavimolen");
-    const QSizeF paper = m_report.paperMm;
-    job.orientation = paper.width() > paper.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
-    job.pageSize = QPageSize(paper.width() > paper.height() ? paper.transposed() : paper,
-                             QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    const QPageLayout layout = m_report.pageLayout();
+    job.orientation = layout.orientation();
+    job.pageSize = layout.pageSize();
     job.pageCount = pageCount();
     PrinterService::instance().print(
         job, [this](QPainter& painter, int page, const QRectF& sheet, const QRectF&) {
@@ -241,7 +316,7 @@ void ReportPreview::exportPdf()
 
     FileRequest request;
     request.title = QStringLiteral("PDFファイルへエクスポート");
-    request.proposedName = pdfSettings.defaultFileName;
+    request.proposedName = lastPdfPath.isEmpty() ? pdfSettings.defaultFileName : lastPdfPath;
     request.filters = {QStringLiteral("PDFファイル (*.pdf)")};
     request.defaultSuffix = QStringLiteral("pdf");
     // The overwrite question is the export's own, so that its setting decides it.
@@ -249,6 +324,7 @@ void ReportPreview::exportPdf()
     const std::optional<QString> path = Prompter::instance().askSaveFileName(request);
     if (!path)
         return;
+    lastPdfPath = *path;
     if (pdfSettings.askBeforeOverwrite && QFile::exists(*path) &&
         !Prompter::instance().askYesNo(QStringLiteral("'%1' は既に存在します。上書きしますか？").arg(*path)))
         return;

@@ -10,14 +10,16 @@
 #include <utility>
 
 class QAction;
-class QLabel;
 class QLineEdit;
 class QScrollArea;
+class QSpinBox;
 class ReportPageView;
 
 // The report's preview: a modal, maximised window showing the prepared pages at 100 % zoom,
 // from which the user prints them on the default printer, saves and opens prepared reports,
-// zooms, finds text (the matching objects highlighted), moves between pages and exports PDF.
+// zooms, finds text (the matching objects highlighted), sets up the page, uses the tools
+// (full screen, copying the page as a picture), moves between pages (also by typing a page
+// number) and exports PDF.
 //
 // Every command is a public function, so tests drive the preview without showing it modally;
 // the PDF export dialog runs through dialogRunner, which tests replace.
@@ -45,6 +47,15 @@ public:
     void setZoom(double zoom);
     void zoomIn();
     void zoomOut();
+    // Zooms so that the paper fills the width of the window, or shows the whole page.
+    void fitPageWidth();
+    void fitWholePage();
+
+    // Tools: the preview over the whole screen and back, and the shown page as a picture on
+    // the clipboard.
+    void setFullScreen(bool on);
+    bool isFullScreenShown() const { return isFullScreen(); }
+    void copyPage();
 
     // Highlights every object whose text contains text (case-insensitively) and shows the page
     // of the first match; returns the number of matches. No match: an information box.
@@ -62,6 +73,9 @@ public:
     void openReport();
     // Shows the export dialog, asks for the file name (and before overwriting), writes the PDF.
     void exportPdf();
+    // The file the PDF prompt proposes: the last one chosen (kept by the caller from one
+    // preview to the next), the export's default file name while empty.
+    QString lastPdfPath;
 
     // A report built from data can be built again for other paper: rebuild makes it for a
     // page setup, setup is the one the shown report has. Without it (and once a saved report
@@ -80,6 +94,8 @@ public:
 
 private:
     void buildToolBar();
+    // The zoom at which the paper fills the window's width, or fits in it whole.
+    double fitZoom(bool wholePage) const;
     void showPage();
     void showNewReport(PreparedReport report);
 
@@ -90,9 +106,11 @@ private:
     int m_match = -1;
     QScrollArea* m_scroll;
     ReportPageView* m_view;
-    QLabel* m_pageLabel;
+    QSpinBox* m_pageNumber;
     QLineEdit* m_findText;
     QAction* m_pageSetupAction = nullptr;
+    QAction* m_fullScreenAction = nullptr;
+    Qt::WindowStates m_stateBeforeFullScreen;
     ReportPageSetup m_setup;
     Rebuild m_rebuild;
 };

@@ -1,47 +1,56 @@
 #include "print/tablereportsource.h"
 
-#include "db/fieldref.h"
 #include "db/table.h"
 
 void TableReportSource::first()
 {
-    if (m_table.isActive())
-        m_table.first();
+    m_walkRow = -1;
+    if (!m_table.isActive())
+        return;
+    m_table.checkBrowseMode();
+    m_walkRow = 0;
 }
 
 void TableReportSource::next()
 {
-    if (m_table.isActive())
-        m_table.next();
+    if (m_walkRow >= 0 && m_walkRow < m_table.rowCount())
+        ++m_walkRow;
 }
 
 bool TableReportSource::atEnd() const
 {
-    return !m_table.isActive() || m_table.isEmpty() || m_table.eof();
+    const int current = row();
+    return current < 0 || current >= m_table.rowCount();
+}
+
+int TableReportSource::row() const
+{
+    if (!m_table.isActive())
+        return -1;
+    return m_walkRow >= 0 ? m_walkRow : m_table.currentRow();
 }
 
 QString TableReportSource::displayText(const QString& field) const
 {
-    if (!m_table.isActive() || m_table.isEmpty())
+    if (atEnd())
         return {};
-    return m_table.fieldByName(field).displayText();
+    return m_table.displayText(row(), m_table.fieldIndex(field));
 }
 
 QVariant TableReportSource::value(const QString& field) const
 {
-    if (!m_table.isActive() || m_table.isEmpty())
+    if (atEnd())
         return 0;
-    const QVariant v = m_table.fieldByName(field).value();
+    const QVariant v = m_table.row(row()).value(m_table.fieldIndex(field));
     return v.isNull() ? QVariant(0) : v;
 }
 
 QVariant TableReportSource::bookmark() const
 {
-    return m_table.isActive() ? m_table.bookmark() : QVariant();
+    return m_walkRow;
 }
 
 void TableReportSource::gotoBookmark(const QVariant& bookmark)
 {
-    if (m_table.isActive() && !bookmark.isNull())
-        m_table.gotoBookmark(bookmark);
+    m_walkRow = bookmark.toInt();
 }

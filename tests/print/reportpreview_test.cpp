@@ -12,11 +12,19 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
 #include <QDoubleSpinBox>
 #include <QRadioButton>
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -140,6 +148,65 @@ TEST_F(Preview, ToolbarCommandsShowTheirErrorsInTheErrorBox)
     findText->setText("基礎工事");
     QTest::keyClick(findText, Qt::Key_Return);
     EXPECT_EQ(preview.highlightsOn(0).size(), 1);
+}
+
+TEST_F(Preview, ToolbarOffersEveryCommandAndNoOthers)
+{
+    QStringList texts;
+    for (QAction* action : preview.findChild<QToolBar*>()->actions()) {
+        if (!action->text().isEmpty())
+            texts << action->text();
+    }
+    EXPECT_EQ(texts,
+              QStringList({"印刷", "開く", "保存", "PDF", "拡大", "縮小", "100%", "ページ幅", "ページ全体",
+                           "検索", "次を検索", "ページ設定", "最初", "前へ", "次へ", "最後", "閉じる"}));
+    auto* tools = preview.findChild<QToolButton*>("tools");
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->text(), "ツール");
+    ASSERT_NE(tools->menu(), nullptr);
+    QStringList toolTexts;
+    for (QAction* action : tools->menu()->actions())
+        toolTexts << action->text();
+    EXPECT_EQ(toolTexts, QStringList({"全画面表示", "ページをコピー"}));
+    EXPECT_NE(preview.findChild<QSpinBox*>("pageNumber"), nullptr);
+}
+
+TEST_F(Preview, ToolsFitsAndPageNumber)
+{
+    preview.resize(900, 700);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    auto* scroll = preview.findChild<QScrollArea*>();
+    auto viewport = [&] { return scroll->viewport()->size(); };
+
+    preview.fitWholePage();
+    EXPECT_LE(viewSize().width(), viewport().width() + 1);
+    EXPECT_NEAR(viewSize().height(), viewport().height(), 1) << "a portrait page fits by its height";
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "nothing to scroll";
+    preview.fitPageWidth();
+    EXPECT_NEAR(viewSize().width(), viewport().width(), 1);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+
+    auto* pageNumber = preview.findChild<QSpinBox*>("pageNumber");
+    EXPECT_EQ(pageNumber->suffix(), " / 2");
+    pageNumber->setValue(2);
+    EXPECT_EQ(preview.currentPage(), 1);
+    preview.firstPage();
+    EXPECT_EQ(pageNumber->value(), 1);
+
+    preview.setWindowState(Qt::WindowMaximized);
+    preview.setFullScreen(true);
+    EXPECT_TRUE(preview.isFullScreenShown());
+    preview.setFullScreen(false);
+    EXPECT_FALSE(preview.isFullScreenShown());
+    EXPECT_TRUE(preview.windowState().testFlag(Qt::WindowMaximized)) << "back as it was";
+
+    preview.setZoom(1.0);
+    QGuiApplication::clipboard()->clear();
+    preview.copyPage();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_NEAR(copied.width(), ReportUnits::fromMm(210), 1);
+    EXPECT_NEAR(copied.height(), ReportUnits::fromMm(297), 1);
 }
 
 TEST_F(Preview, SaveAndOpenPreparedReports)
