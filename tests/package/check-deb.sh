@@ -58,7 +58,7 @@ depends=$(field Depends)
 echo "Depends: $depends"
 # Linked libraries (found by dpkg-shlibdeps) and the packages the program loads or uses
 # without linking them.
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
+for package in libc6 'libstdc\+\+6' libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
                libsqlite3-0 'libqpdf[0-9]+' 'libicu[0-9]+' \
                fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core \
                qt6-translations-l10n qt6-qpa-plugins; do
