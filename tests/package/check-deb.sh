@@ -52,8 +52,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 [ "$(field Section)" = misc ] || fail "Section: $(field Section)"
 [[ "$(field Maintainer)" == *@* ]] || fail "Maintainer without an address: $(field Maintainer)"
-field Description | grep -q 'Gantt chart' || fail "Description has no English text"
-field Description | grep -q 'ガント図' || fail "Description has no Japanese text"
+description=$(field Description)
+grep -q 'Gantt chart' <<<"$description" || fail "Description has no English text"
+grep -q 'ガント図' <<<"$description" || fail "Description has no Japanese text"
 depends=$(field Depends)
 echo "Depends: $depends"
 # Linked libraries (found by dpkg-shlibdeps) and the packages the program loads or uses
