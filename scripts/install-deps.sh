@@ -12,6 +12,8 @@ packages=(
   xvfb xauth x11-utils
   # test extras: PDF inspection, a real print queue, sqlite3 for benchmarks and checks
   poppler-utils cups cups-client printer-driver-cups-pdf sqlite3
+  # package test: building the .deb (dpkg-shlibdeps needs file) and checking its metadata and man page
+  dpkg-dev file appstream desktop-file-utils man-db
 )
 
 missing=()
