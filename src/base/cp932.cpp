@@ -69,7 +69,9 @@ QString truncateToBytes(const QString& text, int maxBytes)
     int bytes = 0;
     qsizetype i = 0;
     while (i < text.size()) {
-        const qsizetype step = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        // A pair is one character; a lone surrogate is one unit of its own (written as '?').
+        const qsizetype step =
+            (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
         const int charBytes = int(encode(text.mid(i, step)).size());
         if (bytes + charBytes > maxBytes)
             break;

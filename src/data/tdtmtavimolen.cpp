@@ -1,6 +1,7 @@
 #include "data/tdtmtavimolen.h"
 
 #include "base/apperror.h"
+#include "base/executablename.h"
 #include "base/prompter.h"
 #include "data/daycount.h"
 #include "data/taskstorage.h"
@@ -10,7 +11,6 @@
 #include "settings/labelentries.h"
 #include "settings/workdays.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -132,8 +132,7 @@ QString TDtmTavimolen::userDataDirectory()
 {
     const QString base = qEnvironmentVariableIsSet("USERPROFILE") ? qEnvironmentVariable("USERPROFILE")
                                                                   : qEnvironmentVariable("HOME");
-    return base + QStringLiteral("/Documents/") +
-           QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    return base + QStringLiteral("/Documents/") + executableBaseName();
 }
 
 void TDtmTavimolen::DataModuleCreate()
@@ -165,6 +164,10 @@ void TDtmTavimolen::DataModuleCreate()
             return;
         }
     }
+    // Both files are checked before either table opens, so that a read-only file leaves
+    // both tables closed rather than the projects editable without their tasks.
+    DBDbTavimolen.requireWritable(ProjectMasterTable.tableName());
+    DBDbTavimolen.requireWritable(ProjectTable.tableName());
     ProjectMasterTable.open();
     ProjectTable.open();
 }

@@ -1,12 +1,14 @@
 #include "db/database.h"
 
 #include "base/apperror.h"
+#include "db/newtablefile.h"
 #include "db/tabledef.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
+#include <cerrno>
 #include <exception>
 
 #include <sqlite3.h>
@@ -86,29 +88,8 @@ bool Database::tableFileExists(const QString& tableName) const
     return QFileInfo::exists(tableFilePath(tableName));
 }
 
-void Database::createTable(const TableDef& def)
+bool Database::createTable(const TableDef& def)
 {
-    const QString path = tableFilePath(def.name);
-    if (QFileInfo::exists(path))
-        throw AppError(QStringLiteral("テーブル %1 のファイルは既に存在します").arg(def.name));
-
-    sqlite3* db = nullptr;
-    const QByteArray nativePath = QFile::encodeName(path);
-    int rc = sqlite3_open_v2(nativePath.constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, nullptr);
-    auto fail = [&](const QString& what) {
-        const QString message = QStringLiteral("テーブル %1 を作成できません: %2 (%3)")
-                                    .arg(def.name, db ? QString::fromUtf8(sqlite3_errmsg(db)) : what, path);
-        if (db)
-            sqlite3_close_v2(db);
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-wal"));
-        QFile::remove(path + QStringLiteral("-shm"));
-        throw AppError(message);
-    };
-    if (rc != SQLITE_OK)
-        fail(QString::fromUtf8(sqlite3_errstr(rc)));
-
     QStringList columns;
     for (const FieldDef& field : def.fields) {
         if (!field.calculated)
@@ -117,8 +98,7 @@ void Database::createTable(const TableDef& def)
                                                                                : QString());
     }
     QString sql =
-        QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; BEGIN; CREATE TABLE %1 (%2);")
-            .arg(quoted(def.name), columns.join(QStringLiteral(", ")));
+        QStringLiteral("CREATE TABLE %1 (%2);").arg(quoted(def.name), columns.join(QStringLiteral(", ")));
     for (const IndexDef& index : def.indexes) {
         QStringList fields;
         for (const QString& f : index.fields)
@@ -127,15 +107,7 @@ void Database::createTable(const TableDef& def)
                    .arg(index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString(),
                         quoted(index.name), quoted(def.name), fields.join(QStringLiteral(", ")));
     }
-    sql += QStringLiteral(" COMMIT;");
-    char* error = nullptr;
-    rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-        const QString what = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
-        sqlite3_free(error);
-        fail(what);
-    }
-    sqlite3_close_v2(db);
+    return NewTableFile::create(tableFilePath(def.name), sql);
 }
 
 void Database::openConnection()
@@ -152,15 +124,40 @@ void Database::openConnection()
     }
     sqlite3_busy_timeout(m_connection, kBusyTimeoutMs);
     sqlite3_extended_result_codes(m_connection, 1);
+    // A name in double quotes is a column, never a text: a file that lacks a column must
+    // fail, not read that column as its own name.
+    sqlite3_db_config(m_connection, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_connection, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
 }
 
-void Database::attachTable(const QString& tableName)
+void Database::requireWritable(const QString& tableName) const
 {
+    // Checked before the engine touches the file: opened read-only, it would make its
+    // companion files read-only too, and saves would keep failing after the user has made
+    // the data file writable again.
+    const QString path = tableFilePath(tableName);
+    for (const QString& file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+        const QFileInfo info(file);
+        if (info.exists() && !info.isWritable())
+            throw AppError(QStringLiteral("データファイル %1 は読み取り専用のため、開けません。"
+                                          "書き込みを許可してから、もう一度起動してください。")
+                               .arg(QDir::toNativeSeparators(file)));
+    }
+    if (!QFileInfo(m_directory).isWritable())
+        throw AppError(QStringLiteral("データフォルダー %1 は読み取り専用のため、データを開けません。"
+                                      "書き込みを許可してから、もう一度起動してください。")
+                           .arg(QDir::toNativeSeparators(m_directory)));
+}
+
+void Database::attachTable(const TableDef& def)
+{
+    const QString& tableName = def.name;
     if (m_schemas.contains(tableName))
         return;
     const QString path = tableFilePath(tableName);
     if (!QFileInfo(path).isFile())
         throw AppError(QStringLiteral("テーブル %1 のファイルが見つかりません: %2").arg(tableName, path));
+    requireWritable(tableName);
     openConnection();
 
     const QString schema = QStringLiteral("db_") + tableName;
@@ -181,38 +178,58 @@ void Database::attachTable(const QString& tableName)
     };
     if (rc != SQLITE_DONE)
         failOpen(lastError());
+    // The engine falls back to reading only when it may not write; nothing has been read yet.
+    if (sqlite3_db_readonly(m_connection, schemaUtf8.constData()) == 1)
+        failOpen(QStringLiteral("ファイルが読み取り専用です"));
 
     // Read the schema before anything could write: a file that is not a database, is damaged
-    // or empty, or lacks the table is reported here and left untouched.
-    sqlite3_stmt* check = nullptr;
-    const QString checkSql =
-        QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type='table' AND name=?1")
-            .arg(quoted(schema));
-    rc = sqlite3_prepare_v2(m_connection, checkSql.toUtf8().constData(), -1, &check, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString reason = lastError();
-        sqlite3_finalize(check);
-        failOpen(reason);
-    }
-    const QByteArray nameUtf8 = tableName.toUtf8();
-    sqlite3_bind_text(check, 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
-    rc = sqlite3_step(check);
-    const bool found = rc == SQLITE_ROW && sqlite3_column_int(check, 0) == 1;
-    const QString reason = rc == SQLITE_ROW ? QStringLiteral("テーブルの定義がありません") : lastError();
-    sqlite3_finalize(check);
-    if (!found)
-        failOpen(reason);
+    // or empty, lacks the table or one of its columns is reported here and left untouched,
+    // in the journal mode it had.
+    const QString problem = schemaProblem(def, schema);
+    if (!problem.isEmpty())
+        failOpen(problem);
 
     char* error = nullptr;
     const QString pragmas =
         QStringLiteral("PRAGMA %1.journal_mode=WAL; PRAGMA %1.synchronous=FULL;").arg(quoted(schema));
     rc = sqlite3_exec(m_connection, pragmas.toUtf8().constData(), nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-        const QString what = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
-        sqlite3_free(error);
-        failOpen(what);
-    }
+    sqlite3_free(error);
+    if (rc != SQLITE_OK)
+        failOpen(lastError());
     m_schemas.insert(tableName, schema);
+}
+
+QString Database::schemaProblem(const TableDef& def, const QString& schema)
+{
+    sqlite3_stmt* statement = nullptr;
+    const QString sql = QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2)");
+    if (sqlite3_prepare_v2(m_connection, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return lastError();
+    }
+    const QByteArray nameUtf8 = def.name.toUtf8();
+    const QByteArray schemaUtf8 = schema.toUtf8();
+    sqlite3_bind_text(statement, 1, nameUtf8.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(statement, 2, schemaUtf8.constData(), -1, SQLITE_TRANSIENT);
+    QStringList present;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        present << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    const QString readError = rc == SQLITE_DONE ? QString() : lastError();
+    sqlite3_finalize(statement);
+    if (!readError.isEmpty())
+        return readError;
+    if (present.isEmpty())
+        return QStringLiteral("テーブルの定義がありません");
+
+    QStringList missing;
+    for (const FieldDef& field : def.fields) {
+        if (!field.calculated && !present.contains(field.name, Qt::CaseInsensitive))
+            missing << field.name;
+    }
+    if (!missing.isEmpty())
+        return QStringLiteral("列 %1 がありません").arg(missing.join(QStringLiteral(", ")));
+    return {};
 }
 
 sqlite3_stmt* Database::cachedStatement(const QString& sql)
@@ -238,11 +255,10 @@ void Database::execute(const QString& sql)
     if (!m_connection)
         throw AppError(QStringLiteral("データベース %1 は接続されていません").arg(m_databaseName));
     char* error = nullptr;
-    if (sqlite3_exec(m_connection, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString what = QString::fromUtf8(error ? error : "");
-        sqlite3_free(error);
-        throw AppError(what);
-    }
+    const int rc = sqlite3_exec(m_connection, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    sqlite3_free(error);
+    if (rc != SQLITE_OK)
+        throwLastError(QString());
 }
 
 QString Database::lastError() const
@@ -250,6 +266,19 @@ QString Database::lastError() const
     if (!m_connection)
         return QStringLiteral("データベースは接続されていません");
     const int code = sqlite3_extended_errcode(m_connection);
+    const int systemError = sqlite3_system_errno(m_connection);
+    const bool ioError = (code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_CANTOPEN;
+    if ((code & 0xff) == SQLITE_FULL || code == SQLITE_IOERR_SHMSIZE || code == SQLITE_IOERR_SHMMAP ||
+        (ioError && (systemError == ENOSPC || systemError == EDQUOT)))
+        return QStringLiteral("データフォルダー %1 のあるディスクに空きがないため、書き込めませんでした。"
+                              "空きを作ってから、もう一度お試しください。")
+            .arg(QDir::toNativeSeparators(m_directory));
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+        return QStringLiteral("データファイルは別のプログラム (Tavimolen の別のコピーなど) が使用中です。"
+                              "しばらくしてから、もう一度お試しください。");
+    if ((code & 0xff) == SQLITE_READONLY)
+        return QStringLiteral("データフォルダー %1 のファイルに書き込めません (読み取り専用です)。")
+            .arg(QDir::toNativeSeparators(m_directory));
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
         return QStringLiteral("キー違反です。同じキーを持つレコードが既にあります (%1)")
             .arg(QString::fromUtf8(sqlite3_errmsg(m_connection)));

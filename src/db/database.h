@@ -35,13 +35,21 @@ public:
     QString tableFilePath(const QString& tableName) const;
     bool tableFileExists(const QString& tableName) const;
 
-    // Makes a new, empty table file from its definition (WAL journal, full sync). Throws
-    // AppError when it cannot; a file that already exists is an error, never overwritten.
-    void createTable(const TableDef& def);
+    // Makes a new, empty table file from its definition; it appears under its name only
+    // when complete (see NewTableFile). Returns false when a file of that name was there
+    // first, made meanwhile by another copy of the program: that file is used as it is,
+    // never overwritten. Throws AppError when the file cannot be made.
+    bool createTable(const TableDef& def);
 
-    // Makes the table's existing file part of the connection and checks that it holds the
-    // table. Throws AppError with the engine's message when the file cannot be used.
-    void attachTable(const QString& tableName);
+    // Throws AppError naming the file or folder when the table's file, its companion files
+    // or the data folder may not be written.
+    void requireWritable(const QString& tableName) const;
+
+    // Makes the table's existing file part of the connection and checks, before anything
+    // is read or written, that it may be written and holds the table with every stored
+    // column of the definition. Throws AppError when the file cannot be used; the file is
+    // then left as it was.
+    void attachTable(const TableDef& def);
     bool isAttached(const QString& tableName) const { return m_schemas.contains(tableName); }
     // The schema name under which the table's file is attached ("main" for the first).
     QString schemaOf(const QString& tableName) const { return m_schemas.value(tableName); }
@@ -65,6 +73,9 @@ public:
 
 private:
     void openConnection();
+    // Why the attached file cannot hold the table (no table, a column missing, unreadable),
+    // or nothing.
+    QString schemaProblem(const TableDef& def, const QString& schema);
 
     QString m_databaseName;
     QString m_directory;

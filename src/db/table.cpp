@@ -126,7 +126,7 @@ void Table::open()
 {
     if (isActive())
         return;
-    m_database.attachTable(m_def.name);
+    m_database.attachTable(m_def);
     if (m_master)
         m_masterValue = m_master->isActive() && !m_master->isEmpty()
                             ? m_master->currentRecord().value(m_masterField)

@@ -66,7 +66,8 @@ void CsvExporter::writeTasks(const QString& path)
     const auto normalCursor = qScopeGuard([this] { m_busyCursor(false); });
     tasks.disableControls();
     const auto resume = qScopeGuard([&tasks] { tasks.enableControls(); });
-    TransactionScope transaction(m_data.DBDbTavimolen);
+    // Going to the first task saves a pending edit; the walk itself only reads the rows the
+    // table holds, so it takes no lock that another copy of the program could be holding.
     tasks.first();
 
     // Nothing reaches the chosen path before commit(); a QSaveFile left without a commit

@@ -1,8 +1,8 @@
 #include "settings/settingsstore.h"
 
 #include "base/apperror.h"
+#include "base/executablename.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,8 +75,7 @@ QString SettingsStore::defaultFilePath()
     QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (configHome.isEmpty())
         configHome = QDir::homePath() + QStringLiteral("/.config");
-    const QString base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    return configHome + QStringLiteral("/Holvik/Tavimolen/") + base + QStringLiteral(".ini");
+    return configHome + QStringLiteral("/Holvik/Tavimolen/") + executableBaseName() + QStringLiteral(".ini");
 }
 
 std::optional<QByteArray> SettingsStore::readFile() const
@@ -110,6 +109,13 @@ bool SettingsStore::ReadBool(const QString& section, const QString& name, bool d
 
 void SettingsStore::WriteString(const QString& section, const QString& name, const QString& value) const
 {
+    // A value that is already stored needs no lock and no write, so closing with unchanged
+    // settings works even where the folder or the file may not be written.
+    const QByteArray stored = IniDocument::encodeValue(value);
+    if (const std::optional<QByteArray> bytes = readFile();
+        bytes && IniDocument::parse(*bytes).rawValue(section, name) == stored)
+        return;
+
     const QString folder = QFileInfo(m_filePath).absolutePath();
     if (!QDir().mkpath(folder))
         throw keyError(section);
@@ -132,7 +138,6 @@ void SettingsStore::WriteString(const QString& section, const QString& name, con
     }
 
     IniDocument document = IniDocument::parse(before);
-    const QByteArray stored = IniDocument::encodeValue(value);
     if (document.rawValue(section, name) == stored)
         return;
     document.setRawValue(section, name, stored);

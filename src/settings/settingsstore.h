@@ -20,8 +20,8 @@
 // A write takes an advisory lock (flock on "<file>.lock"), re-reads the file, changes the
 // one value and replaces the file atomically (temporary file in the same folder, fsync,
 // rename). Two running copies therefore lose no value the other wrote, and a crash or a
-// full disk leaves the previous file intact. A write that changes nothing leaves the file
-// alone.
+// full disk leaves the previous file intact. A write that changes nothing takes no lock and
+// leaves the file alone.
 //
 // Names compare without regard to case, as registry names do. See SettingsSnapshot for
 // the reading rules and IniDocument for the file's form.

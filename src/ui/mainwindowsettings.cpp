@@ -2,9 +2,22 @@
 
 #include "settings/settingsstore.h"
 
+#include <algorithm>
+
 namespace {
 
 const MainWindowState Defaults;
+
+// Stored placement may be edited by hand. Positions and sizes beyond what a window system
+// can place (the largest widget size, in either direction) are brought to that bound, so
+// that no sum of two of them overflows and a huge value still fails the work-area test
+// instead of wrapping round to a small one.
+constexpr int kPlacementLimit = 16777215;
+
+int placement(int value)
+{
+    return std::clamp(value, -kPlacementLimit, kPlacementLimit);
+}
 
 } // namespace
 
@@ -15,22 +28,22 @@ bool MainWindowSettings::readOption(const QString& key) const
 
 int MainWindowSettings::readTop() const
 {
-    return m_store.ReadInteger(Position, QStringLiteral("Top"), Defaults.top);
+    return placement(m_store.ReadInteger(Position, QStringLiteral("Top"), Defaults.top));
 }
 
 int MainWindowSettings::readLeft() const
 {
-    return m_store.ReadInteger(Position, QStringLiteral("Left"), Defaults.left);
+    return placement(m_store.ReadInteger(Position, QStringLiteral("Left"), Defaults.left));
 }
 
 int MainWindowSettings::readHeight() const
 {
-    return m_store.ReadInteger(Position, QStringLiteral("Height"), Defaults.height);
+    return placement(m_store.ReadInteger(Position, QStringLiteral("Height"), Defaults.height));
 }
 
 int MainWindowSettings::readWidth() const
 {
-    return m_store.ReadInteger(Position, QStringLiteral("Width"), Defaults.width);
+    return placement(m_store.ReadInteger(Position, QStringLiteral("Width"), Defaults.width));
 }
 
 int MainWindowSettings::readUnitWidth() const

@@ -23,6 +23,8 @@ struct MainWindowState
 // "Options" (the three display options), "Position" (outer placement), "Form" (the Gantt
 // unit width) and "PanelSize" (the lower panels). Each read gives its default (those of
 // MainWindowState) for a missing value and throws what the store throws.
+// Placement values are kept within what a window system can place (about ±16.7 million
+// pixels).
 class MainWindowSettings
 {
 public:

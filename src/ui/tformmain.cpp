@@ -452,7 +452,9 @@ void TFormMain::FormClose()
     state.unitWidth = cxSchedulerTavimolen->unitWidth();
     state.panelBottomLeftWidth = panelBottomLeftWidth();
     state.panelBottomHeight = panelBottomHeight();
-    MainWindowSettings(store).write(state);
+    // Settings that cannot be written are reported once, and the close goes on: the pending
+    // rows still get saved and the program can still be ended.
+    runGuarded([&] { MainWindowSettings(store).write(state); });
 
     for (DBGrid* grid : {cxGridProject, cxGridTask, cxGridTaksList})
         grid->submitEditor();

@@ -28,9 +28,15 @@ void WorkArea::setSource(Source s)
 
 std::optional<QRect> WorkArea::reset(const QRect& window, const QRect& workArea)
 {
-    const int right = workArea.x() + workArea.width();
-    const int bottom = workArea.y() + workArea.height();
-    if (window.x() + window.width() <= right && window.y() + window.height() <= bottom)
+    // In 64 bits: a stored placement may hold any 32-bit values.
+    const qint64 right = qint64(workArea.x()) + workArea.width();
+    const qint64 bottom = qint64(workArea.y()) + workArea.height();
+    // A window larger than the work area (possible only above or left of it) could never
+    // be seen whole, so it is reset as well.
+    const bool fits = qint64(window.x()) + window.width() <= right &&
+                      qint64(window.y()) + window.height() <= bottom && window.width() <= workArea.width() &&
+                      window.height() <= workArea.height();
+    if (fits)
         return std::nullopt;
-    return QRect(0, 0, right, bottom);
+    return QRect(0, 0, int(right), int(bottom));
 }

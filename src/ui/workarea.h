@@ -20,6 +20,7 @@ public:
     // A window reaching past the work area's right or bottom edge is reset to the top left
     // corner, as wide as the right edge and as high as the bottom edge (edges exclusive, as
     // window-system rectangles have them). The left and top edges are not consulted, so a
-    // window left of or above the screen stays. Nothing when the window fits.
+    // window left of or above the screen stays, unless it is wider or taller than the work
+    // area. Nothing when the window fits.
     static std::optional<QRect> reset(const QRect& window, const QRect& workArea);
 };

@@ -43,17 +43,23 @@ bool waitFor(const std::function<bool()>& condition, int ms)
     return true;
 }
 
+// A new user's environment with the given home, on the offscreen platform.
+QProcessEnvironment environmentFor(const QString& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.remove("USERPROFILE");
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
 // The real program, started as a new user would, in an empty home; closed by SIGTERM.
 TEST(StartupEndToEnd, FirstStartCreatesDataAndLabelsAndCloseRequestSavesSettings)
 {
     QTemporaryDir home;
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.remove("USERPROFILE");
-    env.insert("XDG_CONFIG_HOME", home.path() + "/.config");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(environmentFor(home.path()));
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(TAVIMOLEN_BINARY), {});
     ASSERT_TRUE(program.waitForStarted(10000));
@@ -86,6 +92,29 @@ TEST(StartupEndToEnd, FirstStartCreatesDataAndLabelsAndCloseRequestSavesSettings
     EXPECT_GE(settings.ReadInteger("Position", "Width", 0), 1024);
     EXPECT_EQ(settings.ReadString("PanelSize", "PanelBottomLeftWidth", ""), "353");
     EXPECT_EQ(settings.ReadString("Form", "UnitWidth", ""), "35");
+}
+
+// A link to the program under another name is a copy of its own: its settings and data
+// are named after the link, not after the file the link points at.
+TEST(StartupEndToEnd, ALinkUnderAnotherNameKeepsItsOwnSettingsAndData)
+{
+    QTemporaryDir home;
+    const QString link = home.path() + "/bin/Planner";
+    ASSERT_TRUE(QDir().mkpath(home.path() + "/bin"));
+    ASSERT_TRUE(QFile::link(QStringLiteral(TAVIMOLEN_BINARY), link));
+    QProcess program;
+    QProcessEnvironment env = environmentFor(home.path());
+    env.insert("TAVIMOLEN_EXIT_AFTER_FIRST_PAINT", "1");
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(link, {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0);
+
+    EXPECT_TRUE(QFile::exists(home.path() + "/Documents/Planner/ProjectTable.dat"));
+    EXPECT_TRUE(QFile::exists(home.path() + "/.config/Holvik/Tavimolen/Planner.ini"));
+    EXPECT_FALSE(QFile::exists(home.path() + "/Documents/Tavimolen"));
+    EXPECT_FALSE(QFile::exists(home.path() + "/.config/Holvik/Tavimolen/Tavimolen.ini"));
 }
 
 } // namespace

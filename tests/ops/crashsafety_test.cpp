@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <csignal>
 #include <optional>
@@ -160,6 +162,18 @@ protected:
         EXPECT_TRUE(tasks.isActive());
         if (!tasks.isActive())
             return result;
+        for (const Table* table : {&data.ProjectMasterTable, &data.ProjectTable}) {
+            sqlite3_stmt* check =
+                data.DBDbTavimolen.cachedStatement(QStringLiteral("PRAGMA \"%1\".integrity_check")
+                                                       .arg(data.DBDbTavimolen.schemaOf(table->tableName())));
+            const bool read = sqlite3_step(check) == SQLITE_ROW;
+            EXPECT_TRUE(read) << data.DBDbTavimolen.lastError().toStdString();
+            if (read) {
+                EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok")
+                    << table->tableName().toStdString();
+            }
+            sqlite3_reset(check);
+        }
         for (int row = 0; row < tasks.rowCount(); ++row) {
             const Record& record = tasks.row(row);
             result.insert(record.asInteger(QStringLiteral("ID")),

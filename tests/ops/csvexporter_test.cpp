@@ -4,9 +4,12 @@
 #include "support/scriptedprompter.h"
 
 #include "base/apperror.h"
+#include "db/fieldref.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <sqlite3.h>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -188,6 +191,36 @@ TEST_F(CsvExporterTest, FailureLeavesAnExistingFileAsItWas)
         EXPECT_EQ(cursor, (QList<bool>{true, false}));
         EXPECT_FALSE(tasks().controlsDisabled());
     }
+}
+
+} // namespace
+
+namespace {
+
+// The export saves a pending edit first and then only reads, so another copy of the program
+// holding the write lock does not stop it.
+TEST_F(CsvExporterTest, PostsAPendingEditThenReadsWithoutTheWriteLock)
+{
+    addProject(QStringLiteral("週"));
+    const int task = addExampleTask();
+    tasks().edit();
+    tasks().fieldByName(QStringLiteral("Caption")).setAsString(QStringLiteral("B"));
+
+    exportTo(path);
+    EXPECT_TRUE(contents(path).contains("\"B\""));
+    EXPECT_EQ(stored(task, QStringLiteral("Caption")).toString(), QStringLiteral("B"));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(
+        sqlite3_open((home.dataDir() + QStringLiteral("/ProjectTable.dat")).toUtf8().constData(), &other),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    testPrompter().clear();
+    exportTo(path);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(testPrompter().textsOf(QStringLiteral("message")),
+              QStringList{QStringLiteral("CSVファイルへ保存しました。")});
 }
 
 } // namespace

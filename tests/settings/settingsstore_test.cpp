@@ -218,6 +218,22 @@ TEST_F(SettingsStoreTest, WriteOfTheSameValueLeavesTheFileAlone)
     EXPECT_NE(inode(), before) << "a change replaces the file";
 }
 
+// Closing with unchanged settings must work where nothing may be written: a write of the
+// value already stored takes no lock. A folder in place of the lock file makes every lock fail.
+TEST_F(SettingsStoreTest, WriteOfTheSameValueTakesNoLock)
+{
+    store.WriteInteger(QStringLiteral("Form"), QStringLiteral("UnitWidth"), 35);
+    const QByteArray before = readBytes(path());
+    ASSERT_TRUE(QFile::remove(path() + QStringLiteral(".lock")));
+    ASSERT_TRUE(QDir().mkpath(path() + QStringLiteral(".lock")));
+
+    EXPECT_EQ(errorOf([&] { store.WriteInteger(QStringLiteral("Form"), QStringLiteral("UnitWidth"), 35); }),
+              QStringLiteral("(no error)"));
+    EXPECT_EQ(errorOf([&] { store.WriteInteger(QStringLiteral("Form"), QStringLiteral("UnitWidth"), 36); }),
+              QStringLiteral("キー Form の作成に失敗しました"));
+    EXPECT_EQ(readBytes(path()), before);
+}
+
 TEST_F(SettingsStoreTest, EveryReadSeesTheLatestWrite)
 {
     SettingsStore other(path());

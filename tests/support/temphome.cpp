@@ -1,5 +1,7 @@
 #include "support/temphome.h"
 
+#include "base/executablename.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -31,12 +33,11 @@ TempHome::~TempHome()
 
 QString TempHome::dataDir() const
 {
-    return m_dir.path() + QStringLiteral("/Documents/") +
-           QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    return m_dir.path() + QStringLiteral("/Documents/") + executableBaseName();
 }
 
 QString TempHome::settingsFile() const
 {
-    return m_dir.path() + QStringLiteral("/.config/Holvik/Tavimolen/") +
-           QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + QStringLiteral(".ini");
+    return m_dir.path() + QStringLiteral("/.config/Holvik/Tavimolen/") + executableBaseName() +
+           QStringLiteral(".ini");
 }

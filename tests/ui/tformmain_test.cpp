@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLayout>
 #include <QMenuBar>
@@ -20,6 +22,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include <limits>
 #include <optional>
 #include <tuple>
 
@@ -436,6 +439,42 @@ TEST_F(FormMainTest, StoredPlacementIsTestedAgainstTheWorkArea)
     }
 }
 
+// Hand-edited placement: any 32-bit values, computed without overflow, and a window that
+// could not be seen whole is put on the work area.
+TEST_F(FormMainTest, HandEditedPlacementStaysWithinWhatTheScreenCanShow)
+{
+    constexpr qint32 Max = std::numeric_limits<qint32>::max();
+    constexpr qint32 Min = std::numeric_limits<qint32>::min();
+    const QRect workAreaReset(0, 0, 1920, 1040);
+    struct Row
+    {
+        const char* name;
+        qint32 left, top, width, height;
+        QRect expected;
+    };
+    const Row rows[] = {
+        {"top at the largest integer", 0, Max, 1024, 700, workAreaReset},
+        {"height at the largest integer", 0, 100, 1024, Max, workAreaReset},
+        {"every value at the largest integer", Max, Max, Max, Max, workAreaReset},
+        {"far left and the largest width", Min, 0, Max, 700, workAreaReset},
+        {"above the screen and taller than it", 0, -5000, 1024, 6000, workAreaReset},
+        {"every value at the smallest integer", Min, Min, Min, Min, QRect(-16777215, -16777215, 1024, 700)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempHome ownHome;
+        const SettingsStore store(ownHome.settingsFile());
+        const QString position = QStringLiteral("Position");
+        store.WriteInteger(position, QStringLiteral("Left"), row.left);
+        store.WriteInteger(position, QStringLiteral("Top"), row.top);
+        store.WriteInteger(position, QStringLiteral("Width"), row.width);
+        store.WriteInteger(position, QStringLiteral("Height"), row.height);
+        EXPECT_EQ(start().outerGeometry(), row.expected);
+        delete FormMain;
+        delete DtmTavimolen;
+    }
+}
+
 TEST_F(FormMainTest, ResetButtonRestoresThePanelDefaults)
 {
     TFormMain& form = start();
@@ -495,27 +534,74 @@ TEST_F(FormMainTest, ClosingSavesAPendingNewProject)
     EXPECT_EQ(projects().fieldByName(QStringLiteral("ProjectName")).asString(), QStringLiteral("新規"));
 }
 
+namespace {
+
+// A file where the settings folder should be: no settings value can be written, by root
+// neither.
+void blockSettingsFolder(const TempHome& home)
+{
+    QDir(home.path() + QStringLiteral("/.config")).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(home.path() + QStringLiteral("/.config/Holvik")));
+    QFile blocker(home.path() + QStringLiteral("/.config/Holvik/Tavimolen"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+}
+
+const QString kSettingsError = QStringLiteral("キー Options の作成に失敗しました.");
+
+} // namespace
+
+TEST_F(FormMainTest, UnwritableSettingsAreReportedOnceAndThePendingRowIsStillSaved)
+{
+    TFormMain& form = start();
+    form.show();
+    blockSettingsFolder(home);
+    projects().insert();
+    projects().fieldByName(QStringLiteral("ProjectName")).setAsString(QStringLiteral("新規"));
+
+    EXPECT_TRUE(form.close());
+
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(testPrompter().errors(), QStringList{kSettingsError});
+    EXPECT_EQ(projects().state(), DataSetState::Browse);
+    EXPECT_EQ(projects().lastAutoIncValue(), 1) << "the new project was saved";
+}
+
 TEST_F(FormMainTest, AFailingSaveAtCloseKeepsTheWindowOpen)
 {
-    startDataModule();
-    addProject(QStringLiteral("P"));
-    addTask(QStringLiteral("a"), {2024, 1, 1}, {2024, 1, 2});
-    addTask(QStringLiteral("b"), {2024, 1, 2}, {2024, 1, 3});
-    TFormMain& form = startForm();
-    form.show();
-    const int taken = tasks().row(0).asInteger(QStringLiteral("DispOrder"));
-    tasks().last();
-    tasks().edit();
-    tasks().fieldByName(QStringLiteral("DispOrder")).setAsInteger(taken);
+    for (const bool settingsWritable : {true, false}) {
+        SCOPED_TRACE(settingsWritable ? "settings written" : "settings folder blocked");
+        TempHome ownHome;
+        testPrompter().clear();
+        startDataModule();
+        addProject(QStringLiteral("P"));
+        addTask(QStringLiteral("a"), {2024, 1, 1}, {2024, 1, 2});
+        addTask(QStringLiteral("b"), {2024, 1, 2}, {2024, 1, 3});
+        TFormMain& form = startForm();
+        form.show();
+        if (!settingsWritable)
+            blockSettingsFolder(ownHome);
+        const int taken = tasks().row(0).asInteger(QStringLiteral("DispOrder"));
+        tasks().last();
+        tasks().edit();
+        tasks().fieldByName(QStringLiteral("DispOrder")).setAsInteger(taken);
 
-    EXPECT_FALSE(form.close());
+        EXPECT_FALSE(form.close());
 
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(testPrompter().errors().size(), 1);
-    EXPECT_EQ(tasks().state(), DataSetState::Edit);
-    EXPECT_EQ(settings().ReadInteger(QStringLiteral("Position"), QStringLiteral("Width"), 0), 1024);
-    tasks().cancel();
-    EXPECT_TRUE(form.close());
+        EXPECT_TRUE(form.isVisible());
+        const QStringList errors = testPrompter().errors();
+        ASSERT_EQ(errors.size(), settingsWritable ? 1 : 2);
+        if (settingsWritable) {
+            EXPECT_EQ(SettingsStore().ReadInteger(QStringLiteral("Position"), QStringLiteral("Width"), 0),
+                      1024);
+        } else {
+            EXPECT_EQ(errors.first(), kSettingsError);
+        }
+        EXPECT_EQ(tasks().state(), DataSetState::Edit);
+        tasks().cancel();
+        EXPECT_TRUE(form.close());
+        delete FormMain;
+        delete DtmTavimolen;
+    }
 }
 
 TEST_F(FormMainTest, OnlyWorkDaysRecountsTheDaysAndTheFooter)
