@@ -21,6 +21,7 @@ int runTavimolen(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavimolen"));
     QApplication::setOrganizationName(QStringLiteral("Holvik"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TAVIMOLEN_APP_ID));
     app.setProperty("helpFile", QStringLiteral("Tavimolen.chm"));
     installFontSubstitutions();
 
