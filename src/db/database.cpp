@@ -291,8 +291,13 @@ void Database::commitTransaction()
 {
     if (m_transactionDepth == 0)
         return;
-    if (--m_transactionDepth == 0 && m_connection && !sqlite3_get_autocommit(m_connection))
-        execute(QStringLiteral("COMMIT"));
+    if (--m_transactionDepth > 0 || !m_connection)
+        return;
+    // Out of the transaction before COMMIT: the engine ended it the only way it does by
+    // itself, by rolling it back.
+    if (sqlite3_get_autocommit(m_connection))
+        throw AppError(QStringLiteral("データベースへの書き込みに失敗したため、変更は取り消されました"));
+    execute(QStringLiteral("COMMIT"));
 }
 
 void Database::rollbackTransaction()
@@ -300,6 +305,25 @@ void Database::rollbackTransaction()
     m_transactionDepth = 0;
     if (m_connection && !sqlite3_get_autocommit(m_connection))
         sqlite3_exec(m_connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    // Runs while an error is on its way: a listener that fails leaves its rows as they are
+    // rather than ending the program.
+    for (const auto& [id, listener] : std::vector(m_rollbackListeners)) {
+        try {
+            listener();
+        } catch (...) {
+        }
+    }
+}
+
+int Database::addRollbackListener(std::function<void()> listener)
+{
+    m_rollbackListeners.emplace_back(++m_nextListenerId, std::move(listener));
+    return m_nextListenerId;
+}
+
+void Database::removeRollbackListener(int id)
+{
+    std::erase_if(m_rollbackListeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 TransactionScope::TransactionScope(Database& database) : m_database(database)

@@ -9,6 +9,7 @@
 #include "ops/taskdateshifter.h"
 #include "ops/taskdisplayorder.h"
 #include "print/tformwhichprint.h"
+#include "scheduler/ganttview.h"
 #include "scheduler/labellist.h"
 #include "scheduler/schedulercontrol.h"
 #include "scheduler/schedulerevent.h"
@@ -171,6 +172,10 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
 
 TFormMain::~TFormMain()
 {
+    // Editors that end as the controls go (the chart's caption) may still move the tasks;
+    // the window's own handlers are gone by then.
+    if (DtmTavimolen)
+        disconnect(&DtmTavimolen->ProjectTable, nullptr, this, nullptr);
     if (DtmTavimolen && DtmTavimolen->mainWindow() == this)
         DtmTavimolen->setMainWindowHooks(nullptr);
     if (FormMain == this)
@@ -289,6 +294,14 @@ QWidget* TFormMain::createUpperPart()
         runGuarded([&] { cxSchedulerTavimolenBeforeDragEvent(event, position); });
         return true; // the drag itself is never refused
     });
+
+    // The chart's caption editor ends, like the grids' editors, before every command on the
+    // tasks; the chart's selected bar follows the current task.
+    GanttView* gantt = cxSchedulerTavimolen->ganttView();
+    DtmTavimolen->ProjectTable.addEditorLink(
+        gantt, [gantt] { gantt->endCaptionEdit(true); }, [gantt] { gantt->endCaptionEdit(false); });
+    connect(&DtmTavimolen->ProjectTable, &Table::currentChanged, this, &TFormMain::selectCurrentTaskBar);
+    connect(&DtmTavimolen->ProjectTable, &Table::rowsReset, this, &TFormMain::selectCurrentTaskBar);
 
     Splitter2 = new PanelSplitter(PanelLeft, Qt::LeftEdge, 3);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
@@ -449,11 +462,12 @@ void TFormMain::FormClose()
     state.panelBottomHeight = panelBottomHeight();
     MainWindowSettings(store).write(state);
 
-    for (DBGrid* grid : {cxGridProject, cxGridTask, cxGridTaksList})
-        grid->submitEditor();
-    for (Table* table : {&DtmTavimolen->ProjectMasterTable, &DtmTavimolen->ProjectTable})
+    // Every open editor, the grids' and the chart's, hands its text on before the saves.
+    for (Table* table : {&DtmTavimolen->ProjectMasterTable, &DtmTavimolen->ProjectTable}) {
+        table->updateRecord();
         if (table->isEditing())
             table->post();
+    }
 }
 
 void TFormMain::closeEvent(QCloseEvent* event)
@@ -631,6 +645,19 @@ void TFormMain::cxGridTaskExit()
     Table& tasks = DtmTavimolen->ProjectTable;
     if (tasks.state() == DataSetState::Insert)
         tasks.post();
+}
+
+void TFormMain::selectCurrentTaskBar()
+{
+    const Table& tasks = DtmTavimolen->ProjectTable;
+    GanttView* gantt = cxSchedulerTavimolen->ganttView();
+    if (!tasks.isActive() || tasks.currentRow() < 0 || tasks.state() == DataSetState::Insert) {
+        gantt->setSelectedIds({});
+        return;
+    }
+    const qint64 id = tasks.currentRecord().asInteger(QStringLiteral("ID"));
+    if (!gantt->selectedIds().contains(id))
+        gantt->setSelectedIds({id});
 }
 
 const GridStyle* TFormMain::cxGrid1DBTableView1StylesGetContentStyle(int row)

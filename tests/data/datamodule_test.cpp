@@ -273,8 +273,9 @@ TEST(ProjectRules, ProjectChangeRuleSetsScalesWeekAndTitle)
 TEST(TaskRules, SaveRuleTiesTasksToTheProjectAndOrdersThem)
 {
     DataModuleFixture f;
-    f.addTask("orphan");
-    EXPECT_EQ(f.tasks().rowCount(), 0) << "saved under project 0, outside the empty range";
+    EXPECT_THROW(f.tasks().append(), AppError) << "without a project a task would belong to none";
+    EXPECT_EQ(f.tasks().state(), DataSetState::Browse);
+    EXPECT_EQ(f.tasks().lastAutoIncValue(), 0) << "nothing was written";
 
     f.addProject("p");
     f.addTask("a");
