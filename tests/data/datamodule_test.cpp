@@ -283,13 +283,13 @@ TEST(TaskRules, SaveRuleTiesTasksToTheProjectAndOrdersThem)
     EXPECT_EQ(f.tasks().fieldByName("ParentID").asInteger(),
               f.projects().fieldByName("ParentID").asInteger());
     EXPECT_EQ(f.tasks().fieldByName("DispOrder").asInteger(), f.tasks().fieldByName("ID").asInteger());
-    EXPECT_EQ(f.tasks().fieldByName("ID").asInteger(), 3);
+    EXPECT_EQ(f.tasks().fieldByName("ID").asInteger(), 2);
 
     f.tasks().append();
-    f.tasks().fieldByName("DispOrder").setAsInteger(1);
+    f.tasks().fieldByName("DispOrder").setAsInteger(0);
     f.tasks().fieldByName("ParentID").setAsInteger(f.projects().fieldByName("ParentID").asInteger());
     f.tasks().post();
-    EXPECT_EQ(f.tasks().fieldByName("DispOrder").asInteger(), 1) << "values already set stay";
+    EXPECT_EQ(f.tasks().fieldByName("DispOrder").asInteger(), 0) << "values already set stay";
     EXPECT_EQ(f.taskCaptions().first(), "");
 
     f.tasks().edit();
