@@ -172,8 +172,11 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
 
 TFormMain::~TFormMain()
 {
-    // Editors that end as the controls go (the chart's caption) may still move the tasks;
-    // the window's own handlers are gone by then.
+    // An editor still open would hand its text on as the controls go, into handlers of this
+    // window that are gone by then; closing saved what was to be saved.
+    for (DBGrid* grid : {cxGridProject, cxGridTask, cxGridTaksList})
+        grid->discardEditor();
+    cxSchedulerTavimolen->ganttView()->endCaptionEdit(false);
     if (DtmTavimolen)
         disconnect(&DtmTavimolen->ProjectTable, nullptr, this, nullptr);
     if (DtmTavimolen && DtmTavimolen->mainWindow() == this)
