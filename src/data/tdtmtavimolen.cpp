@@ -237,8 +237,8 @@ void TDtmTavimolen::ProjectMasterTableAfterScroll(Table& dataSet)
 
 void TDtmTavimolen::ProjectTableBeforeInsert(Table&)
 {
-    // Runs after a new project has been saved by the insert, so a project typed but not yet
-    // saved counts once it is.
+    // The insert has already saved a project that was typed but not yet saved, so such a
+    // project counts here.
     if (ProjectMasterTable.isEmpty() || ProjectMasterTable.fieldByName(QStringLiteral("ParentID")).isNull())
         throw AppError(QStringLiteral("プロジェクトが登録されていないため、タスクを追加できません。"
                                       "先にプロジェクトを登録してください。"));

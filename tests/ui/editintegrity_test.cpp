@@ -589,7 +589,10 @@ TEST_F(EditIntegrityTest, AfterARefusedCommitTheWindowShowsWhatTheFilesHold)
         c.run(form);
 
         sqlite3_commit_hook(DtmTavimolen->DBDbTavimolen.connection(), nullptr, nullptr);
-        EXPECT_EQ(testPrompter().errors().size(), 1);
+        ASSERT_EQ(testPrompter().errors().size(), 1);
+        EXPECT_TRUE(testPrompter().errors().first().startsWith(
+            QStringLiteral("変更をディスクに書き込めなかったため、この操作の変更は取り消されました")))
+            << testPrompter().errors().first().toStdString();
         EXPECT_EQ(storedTasksOf(project), before);
         EXPECT_EQ(shownTasks(form), before);
         EXPECT_EQ(projects().recordCount(), 1);
