@@ -134,7 +134,7 @@ void Table::open()
         m_masterValue = m_master->isActive() && !m_master->isEmpty()
                             ? m_master->currentRecord().value(m_masterField)
                             : QVariant();
-    loadRows();
+    const std::exception_ptr calcError = loadRows();
     m_state = DataSetState::Browse;
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
@@ -143,6 +143,7 @@ void Table::open()
     m_dirtyFields = 0;
     emitReset();
     scrolled();
+    rethrowIf(calcError);
 }
 
 void Table::close()
@@ -168,11 +169,11 @@ void Table::setMaster(Table* master, const QString& masterField, const QString& 
     master->m_details.push_back(this);
 }
 
-void Table::loadRows()
+std::exception_ptr Table::loadRows()
 {
     m_rows.clear();
     if (m_master && m_masterValue.isNull())
-        return; // a master row without a key (a new one) has no details yet
+        return {}; // a master row without a key (a new one) has no details yet
 
     QStringList columns;
     for (const FieldDef& field : m_def.fields)
@@ -193,9 +194,13 @@ void Table::loadRows()
     if (m_master)
         sqlite3_bind_int64(statement, 1, m_masterValue.toLongLong());
     int rc;
+    std::exception_ptr calcError;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         Record record = readRow(statement);
-        calculate(record);
+        // Every row is held, also one whose calculation failed: the views show all the rows
+        // the file holds, and the failure goes to the caller once the read is complete.
+        if (std::exception_ptr error = calculateKeepingError(record); error && !calcError)
+            calcError = error;
         m_rows.push_back(std::move(record));
     }
     sqlite3_reset(statement);
@@ -203,6 +208,23 @@ void Table::loadRows()
         m_rows.clear();
         m_database.throwLastError(QStringLiteral("テーブル %1 を読めません").arg(m_def.name));
     }
+    return calcError;
+}
+
+std::exception_ptr Table::calculateKeepingError(Record& record)
+{
+    try {
+        calculate(record);
+    } catch (...) {
+        return std::current_exception();
+    }
+    return {};
+}
+
+void Table::rethrowIf(const std::exception_ptr& error)
+{
+    if (error)
+        std::rethrow_exception(error);
 }
 
 Record Table::readRow(sqlite3_stmt* statement) const
@@ -667,7 +689,9 @@ void Table::post()
         writeInsert(record);
     else
         writeUpdate(record);
-    calculate(record);
+    // The row is stored now: a failing calculation must not leave it shown as pending, where
+    // saving it again would store it twice.
+    const std::exception_ptr calcError = calculateKeepingError(record);
 
     const int oldPosition = m_current;
     if (inRange(record)) {
@@ -697,6 +721,7 @@ void Table::post()
         emitReset();
     if (!sameValue(oldKey, currentRecord().value(m_key)))
         notifyDetails();
+    rethrowIf(calcError);
 }
 
 void Table::cancel()
@@ -801,13 +826,14 @@ void Table::refresh()
     checkDetailsBrowseMode();
     const Bookmark key = bookmark();
     const int oldRow = m_current;
-    loadRows();
+    const std::exception_ptr calcError = loadRows();
     m_current = rowOfKey(key);
     if (m_current < 0)
         m_current = std::min(std::max(oldRow, 0), int(m_rows.size()) - 1);
     m_eof = m_bof = m_rows.empty();
     emitReset();
     scrolled(true);
+    rethrowIf(calcError);
 }
 
 void Table::reloadAfterRollback()
@@ -824,7 +850,7 @@ void Table::reloadAfterRollback()
         m_masterValue = (m_master->isActive() && m_master->m_current >= 0)
                             ? m_master->currentRecord().value(m_masterField)
                             : QVariant();
-    loadRows();
+    const std::exception_ptr calcError = loadRows();
     m_current = rowOfKey(key);
     if (inserting) {
         // The new row was never saved; it stays where it was typed.
@@ -846,6 +872,7 @@ void Table::reloadAfterRollback()
     emitReset();
     if (m_key >= 0 && !sameValue(key, currentRecord().value(m_key)) && afterScroll)
         afterScroll(*this);
+    rethrowIf(calcError);
 }
 
 void Table::recalculate()
@@ -969,12 +996,13 @@ void Table::notifyDetails(bool reload)
 
 void Table::masterChanged()
 {
-    loadRows();
+    const std::exception_ptr calcError = loadRows();
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
     emitReset();
     scrolled();
+    rethrowIf(calcError);
 }
 
 void Table::emitReset()

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -144,7 +145,11 @@ private:
     friend class FieldRef;
 
     void requireActive() const;
-    void loadRows();
+    // Reads the rows of the current range; a failed calculation of a row is handed back,
+    // not thrown, so that the rows are complete whatever happens.
+    std::exception_ptr loadRows();
+    std::exception_ptr calculateKeepingError(Record& record);
+    static void rethrowIf(const std::exception_ptr& error);
     Record readRow(sqlite3_stmt* statement) const;
     void calculate(Record& record);
     void bindValue(sqlite3_stmt* statement, int parameter, int fieldIndex, const QVariant& value) const;

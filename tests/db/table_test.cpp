@@ -365,6 +365,30 @@ TEST_F(TableTest, RolledBackRowsAreReadAgain)
     }
 }
 
+TEST_F(TableTest, AFailingCalculationLeavesTheRowsAsStored)
+{
+    addGroup(QStringLiteral("g"));
+    addItem(1, 1, QStringLiteral("a"));
+    bool failing = false;
+    items.onCalcFields = [&failing](Table&, Record&) {
+        if (failing)
+            throw AppError(QStringLiteral("calc"));
+    };
+    items.append();
+    items.fieldByName(QStringLiteral("GroupNo")).setAsInteger(1);
+    items.fieldByName(QStringLiteral("Pos")).setAsInteger(2);
+    items.fieldByName(QStringLiteral("Name")).setAsString(QStringLiteral("b"));
+    failing = true; // as when the settings the calculation reads cannot be read
+    EXPECT_THROW(items.post(), AppError);
+    EXPECT_EQ(items.state(), DataSetState::Browse) << "stored, so not to be saved a second time";
+    EXPECT_EQ(names(), (QStringList{"a", "b"}));
+
+    EXPECT_THROW(items.refresh(), AppError);
+    EXPECT_EQ(names(), (QStringList{"a", "b"})) << "every row read, though none calculated";
+    EXPECT_EQ(items.recNo(), 2);
+    failing = false;
+}
+
 // A data file that is not a database of its table is reported and never touched.
 TEST(TableFiles, UnusableFilesAreReportedAndLeftByteForByte)
 {
