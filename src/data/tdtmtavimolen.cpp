@@ -57,6 +57,10 @@ TDtmTavimolen::TDtmTavimolen()
     ProjectMasterTable.beforeInsert = [this](Table& t) { ProjectMasterTableBeforeInsert(t); };
     ProjectMasterTable.beforeDelete = [this](Table& t) { ProjectMasterTableBeforeDelete(t); };
     ProjectMasterTable.afterScroll = [this](Table& t) { ProjectMasterTableAfterScroll(t); };
+    ProjectTable.beforeInsert = [this](Table& t) { ProjectTableBeforeInsert(t); };
+    ProjectTable.setTextHooks(
+        QStringLiteral("TaskCompleteField"), {},
+        [this](FieldRef f, const QString& text) { ProjectTableTaskCompleteFieldSetText(f, text); });
     ProjectTable.beforePost = [this](Table& t) { ProjectTableBeforePost(t); };
     ProjectTable.onCalcFields = [this](Table& t, Record& r) { ProjectTableCalcFields(t, r); };
 
@@ -232,6 +236,25 @@ void TDtmTavimolen::ProjectMasterTableAfterScroll(Table& dataSet)
     const QString name = dataSet.fieldByName(QStringLiteral("ProjectName")).asString();
     m_mainWindow->setTitle(isBlank(name) ? QStringLiteral("Tavimolen")
                                          : QStringLiteral("Tavimolen - ") + name);
+}
+
+void TDtmTavimolen::ProjectTableBeforeInsert(Table&)
+{
+    // The insert has already saved a project that was typed but not yet saved, so such a
+    // project counts here.
+    if (ProjectMasterTable.isEmpty() || ProjectMasterTable.fieldByName(QStringLiteral("ParentID")).isNull())
+        throw AppError(QStringLiteral("プロジェクトが登録されていないため、タスクを追加できません。"
+                                      "先にプロジェクトを登録してください。"));
+}
+
+void TDtmTavimolen::ProjectTableTaskCompleteFieldSetText(FieldRef field, const QString& text) const
+{
+    const QString trimmed = text.trimmed();
+    bool ok = true;
+    const int value = trimmed.toInt(&ok);
+    if (!trimmed.isEmpty() && (!ok || value < 0 || value > 100))
+        throw AppError(QStringLiteral("達成度には 0 から 100 までの整数を入力してください。"));
+    field.setText(trimmed);
 }
 
 void TDtmTavimolen::ProjectTableBeforePost(Table& dataSet)

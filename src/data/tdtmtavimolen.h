@@ -57,6 +57,10 @@ public:
     void ProjectMasterTableAfterScroll(Table& dataSet);
 
     // Task rules.
+    // A task belongs to a saved project: with none current, adding one is refused.
+    void ProjectTableBeforeInsert(Table& dataSet);
+    // Completion is a percentage: text outside 0..100 is refused and the field keeps its value.
+    void ProjectTableTaskCompleteFieldSetText(FieldRef field, const QString& text) const;
     void ProjectTableBeforePost(Table& dataSet);
     void ProjectTableCalcFields(Table& dataSet, Record& record);
 

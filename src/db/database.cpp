@@ -320,8 +320,18 @@ void Database::commitTransaction()
 {
     if (m_transactionDepth == 0)
         return;
-    if (--m_transactionDepth == 0 && m_connection && !sqlite3_get_autocommit(m_connection))
+    if (--m_transactionDepth > 0 || !m_connection)
+        return;
+    const QString undone = QStringLiteral("変更をディスクに書き込めなかったため、この操作の変更は取り消されました");
+    // Out of the transaction before COMMIT: the engine ended it the only way it does by
+    // itself, by rolling it back (a full disk, an I/O error).
+    if (sqlite3_get_autocommit(m_connection))
+        throw AppError(undone);
+    try {
         execute(QStringLiteral("COMMIT"));
+    } catch (const AppError& error) {
+        throw AppError(undone + QStringLiteral(" (") + error.message() + QLatin1Char(')'));
+    }
 }
 
 void Database::rollbackTransaction()
@@ -329,6 +339,25 @@ void Database::rollbackTransaction()
     m_transactionDepth = 0;
     if (m_connection && !sqlite3_get_autocommit(m_connection))
         sqlite3_exec(m_connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    // Runs while an error is on its way: a listener that fails leaves its rows as they are
+    // rather than ending the program.
+    for (const auto& [id, listener] : std::vector(m_rollbackListeners)) {
+        try {
+            listener();
+        } catch (...) {
+        }
+    }
+}
+
+int Database::addRollbackListener(std::function<void()> listener)
+{
+    m_rollbackListeners.emplace_back(++m_nextListenerId, std::move(listener));
+    return m_nextListenerId;
+}
+
+void Database::removeRollbackListener(int id)
+{
+    std::erase_if(m_rollbackListeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 TransactionScope::TransactionScope(Database& database) : m_database(database)

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 struct TableDef;
@@ -65,11 +69,18 @@ public:
     // The last value the table's auto-increment counter handed out (0 when none yet).
     qint64 lastAutoIncValue(const QString& tableName);
 
-    // Transactions nest; only the outermost begin and commit reach the engine.
+    // Transactions nest; only the outermost begin and commit reach the engine. A commit
+    // throws when the engine has already undone the transaction by itself (a full disk, an
+    // I/O error), since its saves are then not on disk.
     void beginTransaction();
     void commitTransaction();
     // Ends an open transaction without its changes (after a failed commit).
     void rollbackTransaction();
+
+    // Called after every rollback, so that rows held in memory are read again and show what
+    // the files hold. Returns an id for removing it.
+    int addRollbackListener(std::function<void()> listener);
+    void removeRollbackListener(int id);
 
 private:
     void openConnection();
@@ -83,6 +94,8 @@ private:
     QHash<QString, QString> m_schemas;
     QHash<QString, sqlite3_stmt*> m_statements;
     int m_transactionDepth = 0;
+    std::vector<std::pair<int, std::function<void()>>> m_rollbackListeners;
+    int m_nextListenerId = 0;
 };
 
 // Groups the saves of one multi-row operation into one transaction: one disk sync instead

@@ -6,6 +6,7 @@
 #include "db/fieldref.h"
 
 #include <QDate>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -94,10 +95,12 @@ Table::Table(Database& database, TableDef definition, QObject* parent)
         m_orderFields.push_back(m_def.indexOf(field));
     m_editBuffer = Record(&m_def);
     m_emptyRecord = Record(&m_def);
+    m_rollbackListener = m_database.addRollbackListener([this] { reloadAfterRollback(); });
 }
 
 Table::~Table()
 {
+    m_database.removeRollbackListener(m_rollbackListener);
     if (m_master) {
         auto& details = m_master->m_details;
         details.erase(std::remove(details.begin(), details.end(), this), details.end());
@@ -131,7 +134,7 @@ void Table::open()
         m_masterValue = m_master->isActive() && !m_master->isEmpty()
                             ? m_master->currentRecord().value(m_masterField)
                             : QVariant();
-    loadRows();
+    const std::exception_ptr calcError = loadRows();
     m_state = DataSetState::Browse;
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
@@ -140,6 +143,7 @@ void Table::open()
     m_dirtyFields = 0;
     emitReset();
     scrolled();
+    rethrowIf(calcError);
 }
 
 void Table::close()
@@ -165,11 +169,11 @@ void Table::setMaster(Table* master, const QString& masterField, const QString& 
     master->m_details.push_back(this);
 }
 
-void Table::loadRows()
+std::exception_ptr Table::loadRows()
 {
     m_rows.clear();
     if (m_master && m_masterValue.isNull())
-        return; // a master row without a key (a new one) has no details yet
+        return {}; // a master row without a key (a new one) has no details yet
 
     QStringList columns;
     for (const FieldDef& field : m_def.fields)
@@ -190,9 +194,13 @@ void Table::loadRows()
     if (m_master)
         sqlite3_bind_int64(statement, 1, m_masterValue.toLongLong());
     int rc;
+    std::exception_ptr calcError;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         Record record = readRow(statement);
-        calculate(record);
+        // Every row is held, also one whose calculation failed: the views show all the rows
+        // the file holds, and the failure goes to the caller once the read is complete.
+        if (std::exception_ptr error = calculateKeepingError(record); error && !calcError)
+            calcError = error;
         m_rows.push_back(std::move(record));
     }
     sqlite3_reset(statement);
@@ -200,6 +208,23 @@ void Table::loadRows()
         m_rows.clear();
         m_database.throwLastError(QStringLiteral("テーブル %1 を読めません").arg(m_def.name));
     }
+    return calcError;
+}
+
+std::exception_ptr Table::calculateKeepingError(Record& record)
+{
+    try {
+        calculate(record);
+    } catch (...) {
+        return std::current_exception();
+    }
+    return {};
+}
+
+void Table::rethrowIf(const std::exception_ptr& error)
+{
+    if (error)
+        std::rethrow_exception(error);
 }
 
 Record Table::readRow(sqlite3_stmt* statement) const
@@ -402,6 +427,7 @@ void Table::setState(DataSetState state)
 
 void Table::checkBrowseMode()
 {
+    updateRecord();
     if (!isEditing())
         return;
     if (m_modified)
@@ -410,10 +436,70 @@ void Table::checkBrowseMode()
         cancel();
 }
 
+bool Table::canInsert() const
+{
+    return isActive() && (!m_master || (m_master->isActive() && !m_master->isEmpty()));
+}
+
+void Table::addEditorLink(QObject* owner, std::function<void()> commit, std::function<void()> discard)
+{
+    m_editorLinks.push_back({owner, std::move(commit), std::move(discard)});
+}
+
+void Table::updateRecord()
+{
+    // An editor's commit may itself save through this data set (the chart writes a caption
+    // through its storage); that save must not commit the editors again.
+    if (m_updatingRecord || m_editorLinks.empty())
+        return;
+    m_updatingRecord = true;
+    const auto done = qScopeGuard([this] { m_updatingRecord = false; });
+    const QVariant key =
+        (m_state != DataSetState::Insert && m_key >= 0) ? currentRecord().value(m_key) : QVariant();
+    std::erase_if(m_editorLinks, [](const EditorLink& link) { return link.owner.isNull(); });
+    for (const EditorLink& link : std::vector<EditorLink>(m_editorLinks))
+        if (link.owner && link.commit)
+            link.commit();
+    // Such a save finds its row first: the command goes on with the row the user was on.
+    if (key.isNull() || isEditing() || sameValue(currentRecord().value(m_key), key))
+        return;
+    if (const int row = rowOfKey(key); row >= 0) {
+        m_current = row;
+        m_bof = m_eof = false;
+        scrolled();
+    }
+}
+
+int Table::rowOfKey(const QVariant& key) const
+{
+    if (key.isNull() || m_key < 0)
+        return -1;
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        if (sameValue(m_rows[i].value(m_key), key))
+            return i;
+    return -1;
+}
+
+void Table::discardEditors()
+{
+    std::erase_if(m_editorLinks, [](const EditorLink& link) { return link.owner.isNull(); });
+    for (const EditorLink& link : std::vector<EditorLink>(m_editorLinks))
+        if (link.owner && link.discard)
+            link.discard();
+}
+
+void Table::checkDetailsBrowseMode()
+{
+    for (Table* detail : m_details)
+        if (detail->isActive())
+            detail->checkBrowseMode();
+}
+
 void Table::first()
 {
     requireActive();
     checkBrowseMode();
+    checkDetailsBrowseMode();
     setCurrent(m_rows.empty() ? -1 : 0, false);
     m_bof = true;
     m_eof = m_rows.empty();
@@ -424,6 +510,7 @@ void Table::next()
 {
     requireActive();
     checkBrowseMode();
+    checkDetailsBrowseMode();
     if (m_current + 1 < int(m_rows.size())) {
         m_current++;
         m_bof = false;
@@ -438,6 +525,7 @@ void Table::prior()
 {
     requireActive();
     checkBrowseMode();
+    checkDetailsBrowseMode();
     if (m_current > 0) {
         m_current--;
         m_bof = false;
@@ -452,6 +540,7 @@ void Table::last()
 {
     requireActive();
     checkBrowseMode();
+    checkDetailsBrowseMode();
     m_current = int(m_rows.size()) - 1;
     m_eof = true;
     m_bof = m_rows.empty();
@@ -469,6 +558,7 @@ void Table::moveTo(int row)
             ? m_rows[row].value(m_key)
             : QVariant();
     checkBrowseMode();
+    checkDetailsBrowseMode();
     int index = row;
     if (!target.isNull()) {
         for (int i = 0; i < int(m_rows.size()); ++i)
@@ -488,6 +578,7 @@ bool Table::locate(const QString& field, const QVariant& value)
 {
     requireActive();
     checkBrowseMode();
+    checkDetailsBrowseMode();
     const int f = fieldIndex(field);
     for (int i = 0; i < int(m_rows.size()); ++i) {
         if (sameValue(m_rows[i].value(f), value)) {
@@ -545,6 +636,7 @@ void Table::insert()
     if (m_master && m_master->isActive())
         m_master->checkBrowseMode();
     checkBrowseMode();
+    checkDetailsBrowseMode();
     if (beforeInsert)
         beforeInsert(*this);
     const int position = m_current < 0 ? 0 : m_current;
@@ -568,6 +660,7 @@ void Table::append()
     if (m_master && m_master->isActive())
         m_master->checkBrowseMode();
     checkBrowseMode();
+    checkDetailsBrowseMode();
     if (beforeInsert)
         beforeInsert(*this);
     m_editBuffer = Record(&m_def);
@@ -585,6 +678,7 @@ void Table::append()
 void Table::post()
 {
     requireActive();
+    updateRecord();
     if (!isEditing())
         return;
     if (beforePost)
@@ -595,7 +689,9 @@ void Table::post()
         writeInsert(record);
     else
         writeUpdate(record);
-    calculate(record);
+    // The row is stored now: a failing calculation must not leave it shown as pending, where
+    // saving it again would store it twice.
+    const std::exception_ptr calcError = calculateKeepingError(record);
 
     const int oldPosition = m_current;
     if (inRange(record)) {
@@ -625,11 +721,13 @@ void Table::post()
         emitReset();
     if (!sameValue(oldKey, currentRecord().value(m_key)))
         notifyDetails();
+    rethrowIf(calcError);
 }
 
 void Table::cancel()
 {
     requireActive();
+    discardEditors();
     if (!isEditing())
         return;
     const bool wasInsert = m_state == DataSetState::Insert;
@@ -656,6 +754,8 @@ void Table::deleteRecord()
         cancel();
         return;
     }
+    updateRecord();
+    checkDetailsBrowseMode();
     if (m_rows.empty())
         throw AppError(QStringLiteral("テーブル %1 にレコードがありません").arg(m_def.name));
     if (beforeDelete)
@@ -694,6 +794,7 @@ void Table::gotoBookmark(const Bookmark& bookmark)
 {
     requireActive();
     checkBrowseMode();
+    checkDetailsBrowseMode();
     for (int i = 0; i < int(m_rows.size()); ++i) {
         if (!bookmark.isNull() && sameValue(m_rows[i].value(m_key), bookmark)) {
             m_current = i;
@@ -722,20 +823,56 @@ void Table::refresh()
 {
     requireActive();
     checkBrowseMode();
+    checkDetailsBrowseMode();
     const Bookmark key = bookmark();
     const int oldRow = m_current;
-    loadRows();
-    m_current = -1;
-    for (int i = 0; i < int(m_rows.size()) && !key.isNull(); ++i)
-        if (sameValue(m_rows[i].value(m_key), key)) {
-            m_current = i;
-            break;
-        }
+    const std::exception_ptr calcError = loadRows();
+    m_current = rowOfKey(key);
     if (m_current < 0)
         m_current = std::min(std::max(oldRow, 0), int(m_rows.size()) - 1);
     m_eof = m_bof = m_rows.empty();
     emitReset();
     scrolled(true);
+    rethrowIf(calcError);
+}
+
+void Table::reloadAfterRollback()
+{
+    if (!isActive())
+        return;
+    const bool inserting = m_state == DataSetState::Insert;
+    const QVariant key = (!inserting && m_current >= 0 && m_current < int(m_rows.size()) && m_key >= 0)
+                             ? m_rows[m_current].value(m_key)
+                             : QVariant();
+    const int oldRow = m_current;
+    // A detail reads the rows of the master row it follows now; the master went first.
+    if (m_master)
+        m_masterValue = (m_master->isActive() && m_master->m_current >= 0)
+                            ? m_master->currentRecord().value(m_masterField)
+                            : QVariant();
+    const std::exception_ptr calcError = loadRows();
+    m_current = rowOfKey(key);
+    if (inserting) {
+        // The new row was never saved; it stays where it was typed.
+        const int position = std::clamp(oldRow, 0, int(m_rows.size()));
+        m_rows.insert(m_rows.begin() + position, m_editBuffer);
+        m_current = position;
+    } else if (m_current < 0) {
+        m_current = std::min(std::max(oldRow, 0), int(m_rows.size()) - 1);
+        if (m_state == DataSetState::Edit) {
+            // The row being edited is gone from the files: its edit cannot be saved.
+            m_editBuffer = Record(&m_def);
+            m_modified = false;
+            m_dirtyFields = 0;
+            m_state = DataSetState::Browse;
+        }
+    }
+    m_bof = m_current <= 0;
+    m_eof = m_rows.empty();
+    emitReset();
+    if (m_key >= 0 && !sameValue(key, currentRecord().value(m_key)) && afterScroll)
+        afterScroll(*this);
+    rethrowIf(calcError);
 }
 
 void Table::recalculate()
@@ -859,12 +996,13 @@ void Table::notifyDetails(bool reload)
 
 void Table::masterChanged()
 {
-    loadRows();
+    const std::exception_ptr calcError = loadRows();
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
     emitReset();
     scrolled();
+    rethrowIf(calcError);
 }
 
 void Table::emitReset()

@@ -5,8 +5,10 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -85,6 +87,16 @@ public:
     void deleteRecord();
     // Posts a modified edit, cancels an untouched one.
     void checkBrowseMode();
+    // Whether a new row can be added: a detail row needs a master row to belong to.
+    bool canInsert() const;
+
+    // Views with editors of their own register here. Before every command (post, moves,
+    // insert, delete, refresh) commit hands what an open editor holds to the data set, and
+    // may throw to stop the command; cancel calls discard, which closes the editor unsaved.
+    // A link ends with its owner.
+    void addEditorLink(QObject* owner, std::function<void()> commit, std::function<void()> discard);
+    // Commits every open editor bound to this data set, staying on the current row.
+    void updateRecord();
 
     // Bookmarks are keys, so they survive saves that move a row in the order.
     Bookmark bookmark() const;
@@ -133,7 +145,11 @@ private:
     friend class FieldRef;
 
     void requireActive() const;
-    void loadRows();
+    // Reads the rows of the current range; a failed calculation of a row is handed back,
+    // not thrown, so that the rows are complete whatever happens.
+    std::exception_ptr loadRows();
+    std::exception_ptr calculateKeepingError(Record& record);
+    static void rethrowIf(const std::exception_ptr& error);
     Record readRow(sqlite3_stmt* statement) const;
     void calculate(Record& record);
     void bindValue(sqlite3_stmt* statement, int parameter, int fieldIndex, const QVariant& value) const;
@@ -148,6 +164,14 @@ private:
     void setState(DataSetState state);
     void masterChanged();
     void notifyDetails(bool reload = false);
+    // Before this master leaves its row, each detail saves (or drops) its pending row, which
+    // belongs to that row; a failing save stops the move.
+    void checkDetailsBrowseMode();
+    // The row holding this key, -1 when none does.
+    int rowOfKey(const QVariant& key) const;
+    void discardEditors();
+    // After the engine undid a transaction: the rows are read again, the edit buffer kept.
+    void reloadAfterRollback();
     void scrolled(bool reloadDetails = false);
     void emitReset();
     void emitRowChanged(int row);
@@ -181,4 +205,14 @@ private:
     QHash<quint64, QString> m_updateSql;
     QString m_insertSql;
     QString m_deleteSql;
+
+    struct EditorLink
+    {
+        QPointer<QObject> owner;
+        std::function<void()> commit;
+        std::function<void()> discard;
+    };
+    std::vector<EditorLink> m_editorLinks;
+    bool m_updatingRecord = false;
+    int m_rollbackListener = -1;
 };

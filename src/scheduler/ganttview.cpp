@@ -535,6 +535,14 @@ void GanttView::editCaption(qint64 id)
     m_editor->setFocus();
 }
 
+void GanttView::endCaptionEdit(bool keep)
+{
+    if (keep)
+        commitCaption();
+    else if (m_editor && m_editor->isVisible())
+        closeCaptionEditor();
+}
+
 void GanttView::commitCaption()
 {
     if (!m_editor || !m_editor->isVisible())

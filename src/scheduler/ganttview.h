@@ -64,6 +64,8 @@ public:
 
     // Starts editing the caption of a bar in place; Enter or leaving the editor stores it.
     void editCaption(qint64 id);
+    // Ends an open caption editor: keep stores its text as Enter does, otherwise it is dropped.
+    void endCaptionEdit(bool keep);
     QLineEdit* captionEditor() const { return m_editor; }
 
 signals:

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QSortFilterProxyModel>
 
 #include <algorithm>
@@ -34,6 +35,8 @@ DBGrid::DBGrid(DataSetTableModel* model, QWidget* parent)
     connect(&table(), &Table::currentChanged, this, &DBGrid::followTable);
     connect(&table(), &Table::stateChanged, this, &DBGrid::followTable);
     connect(qApp, &QApplication::focusChanged, this, &DBGrid::focusMoved);
+    table().addEditorLink(
+        this, [this] { submitEditor(); }, [this] { discardEditor(); });
     followTable();
 }
 
@@ -84,12 +87,35 @@ void DBGrid::setRowIndicator(bool shown)
 
 void DBGrid::submitEditor()
 {
-    if (state() != EditingState)
+    QWidget* editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr;
+    if (!editor || m_committing)
         return;
-    if (QWidget* editor = indexWidget(currentIndex())) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const int row = tableRow(currentIndex().row());
+    const int field = m_model->fieldIndex(currentIndex().column());
+    if (row == table().currentRow() && row >= 0) {
+        const QString text = DBGridDelegate::editorText(editor);
+        if (text != table().displayText(row, field)) {
+            if (!table().isEditing())
+                table().edit();
+            table().setFieldText(field, text);
+        }
     }
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void DBGrid::discardEditor()
+{
+    if (QWidget* editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr)
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void DBGrid::commitData(QWidget* editor)
+{
+    // The row is written through the model here; the data set's own call to submitEditor
+    // during that write has nothing more to hand on.
+    m_committing = true;
+    const auto done = qScopeGuard([this] { m_committing = false; });
+    QTableView::commitData(editor);
 }
 
 int DBGrid::tableRow(int row) const
@@ -173,12 +199,47 @@ void DBGrid::followTable()
     }
     if (row >= 0 && row < model()->rowCount()) {
         const QModelIndex index = model()->index(row, column);
+        const auto selectRow = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
         if (index != currentIndex())
-            selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                         QItemSelectionModel::Rows);
+            selectionModel()->setCurrentIndex(index, selectRow);
         scrollTo(index);
     }
+    highlightCurrentRow();
     m_following = false;
+}
+
+void DBGrid::highlightCurrentRow()
+{
+    // The highlight is the current row and nothing else, also after a click whose save moved
+    // the rows under the mouse.
+    const int row = viewRow(table().isActive() ? table().currentRow() : -1);
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    if (row < 0 || row >= model()->rowCount()) {
+        if (!selected.isEmpty())
+            selectionModel()->clearSelection();
+        return;
+    }
+    if (selected.size() != 1 || selected.first().row() != row)
+        selectionModel()->select(model()->index(row, 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void DBGrid::mousePressEvent(QMouseEvent* event)
+{
+    QTableView::mousePressEvent(event);
+    highlightCurrentRow();
+}
+
+void DBGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    QTableView::mouseMoveEvent(event);
+    highlightCurrentRow();
+}
+
+void DBGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    highlightCurrentRow();
 }
 
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -239,6 +300,7 @@ void DBGrid::keyPressEvent(QKeyEvent* event)
         }
     }
     QTableView::keyPressEvent(event);
+    highlightCurrentRow();
 }
 
 bool DBGrid::contains(const QWidget* widget) const

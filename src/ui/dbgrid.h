@@ -33,8 +33,12 @@ public:
     void setFocusFirstCellOnInsert(bool on) { m_firstCellOnInsert = on; }
     void setRowIndicator(bool shown);
 
-    // Hands the text of an open cell editor to the data set and closes the editor.
+    // Hands the text of an open cell editor to the data set's edit buffer and closes the
+    // editor; throws, leaving the editor open, when the field refuses the text. The data set
+    // calls this before each of its commands.
     void submitEditor();
+    // Closes an open cell editor without handing its text on (the data set cancelled).
+    void discardEditor();
 
     // Rows of the data set and of the view (they differ only while sorted by a header).
     int tableRow(int viewRow) const;
@@ -49,11 +53,16 @@ signals:
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void commitData(QWidget* editor) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void followTable();
+    void highlightCurrentRow();
     void applyColumns();
     void fitColumns();
     bool contains(const QWidget* widget) const;
@@ -66,4 +75,5 @@ private:
     bool m_firstCellOnInsert = false;
     bool m_enterNextCell = false;
     bool m_following = false;
+    bool m_committing = false;
 };

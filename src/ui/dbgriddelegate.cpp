@@ -83,16 +83,20 @@ void DBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) co
     }
 }
 
+QString DBGridDelegate::editorText(QWidget* editor)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+        return combo->currentText();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
+        return memo->toPlainText();
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        return line->text();
+    return {};
+}
+
 void DBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    QString text;
-    if (auto* combo = qobject_cast<QComboBox*>(editor))
-        text = combo->currentText();
-    else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
-        text = memo->toPlainText();
-    else if (auto* line = qobject_cast<QLineEdit*>(editor))
-        text = line->text();
-    model->setData(index, text, Qt::EditRole);
+    model->setData(index, editorText(editor), Qt::EditRole);
 }
 
 void DBGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

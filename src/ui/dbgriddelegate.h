@@ -24,6 +24,9 @@ public:
     // Without the focus the current row is drawn like any other, in its own colours.
     void setSelectionOnlyWithFocus(bool on) { m_selectionOnlyWithFocus = on; }
 
+    // The text an editor of this delegate holds, as it would be handed to the grid.
+    static QString editorText(QWidget* editor);
+
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;

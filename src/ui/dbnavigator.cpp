@@ -104,7 +104,7 @@ void DBNavigator::updateButtons()
     m_buttons[Prior]->setEnabled(active && !atFirst);
     m_buttons[Next]->setEnabled(active && !atLast);
     m_buttons[Last]->setEnabled(active && !atLast);
-    m_buttons[Insert]->setEnabled(active);
+    m_buttons[Insert]->setEnabled(m_table.canInsert());
     m_buttons[Delete]->setEnabled(active && !m_table.isEmpty());
     m_buttons[Edit]->setEnabled(active && !editing);
     m_buttons[Post]->setEnabled(active && editing);

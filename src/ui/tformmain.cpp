@@ -9,6 +9,7 @@
 #include "ops/taskdateshifter.h"
 #include "ops/taskdisplayorder.h"
 #include "print/tformwhichprint.h"
+#include "scheduler/ganttview.h"
 #include "scheduler/labellist.h"
 #include "scheduler/schedulercontrol.h"
 #include "scheduler/schedulerevent.h"
@@ -172,6 +173,13 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
 
 TFormMain::~TFormMain()
 {
+    // An editor still open would hand its text on as the controls go, into handlers of this
+    // window that are gone by then; closing saved what was to be saved.
+    for (DBGrid* grid : {cxGridProject, cxGridTask, cxGridTaksList})
+        grid->discardEditor();
+    cxSchedulerTavimolen->ganttView()->endCaptionEdit(false);
+    if (DtmTavimolen)
+        disconnect(&DtmTavimolen->ProjectTable, nullptr, this, nullptr);
     if (DtmTavimolen && DtmTavimolen->mainWindow() == this)
         DtmTavimolen->setMainWindowHooks(nullptr);
     if (FormMain == this)
@@ -294,6 +302,13 @@ QWidget* TFormMain::createUpperPart()
     });
 
     new TaskListChartLink(*cxGridTaksList, *listFoot, *cxSchedulerTavimolen, QStringLiteral("ID"), this);
+    // The chart's caption editor ends, like the grids' editors, before every command on the
+    // tasks; the chart's selected bar follows the current task.
+    GanttView* gantt = cxSchedulerTavimolen->ganttView();
+    DtmTavimolen->ProjectTable.addEditorLink(
+        gantt, [gantt] { gantt->endCaptionEdit(true); }, [gantt] { gantt->endCaptionEdit(false); });
+    connect(&DtmTavimolen->ProjectTable, &Table::currentChanged, this, &TFormMain::selectCurrentTaskBar);
+    connect(&DtmTavimolen->ProjectTable, &Table::rowsReset, this, &TFormMain::selectCurrentTaskBar);
 
     Splitter2 = new PanelSplitter(PanelLeft, Qt::LeftEdge, 3);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
@@ -456,11 +471,12 @@ void TFormMain::FormClose()
     // rows still get saved and the program can still be ended.
     runGuarded([&] { MainWindowSettings(store).write(state); });
 
-    for (DBGrid* grid : {cxGridProject, cxGridTask, cxGridTaksList})
-        grid->submitEditor();
-    for (Table* table : {&DtmTavimolen->ProjectMasterTable, &DtmTavimolen->ProjectTable})
+    // Every open editor, the grids' and the chart's, hands its text on before the saves.
+    for (Table* table : {&DtmTavimolen->ProjectMasterTable, &DtmTavimolen->ProjectTable}) {
+        table->updateRecord();
         if (table->isEditing())
             table->post();
+    }
 }
 
 void TFormMain::closeEvent(QCloseEvent* event)
@@ -638,6 +654,19 @@ void TFormMain::cxGridTaskExit()
     Table& tasks = DtmTavimolen->ProjectTable;
     if (tasks.state() == DataSetState::Insert)
         tasks.post();
+}
+
+void TFormMain::selectCurrentTaskBar()
+{
+    const Table& tasks = DtmTavimolen->ProjectTable;
+    GanttView* gantt = cxSchedulerTavimolen->ganttView();
+    if (!tasks.isActive() || tasks.currentRow() < 0 || tasks.state() == DataSetState::Insert) {
+        gantt->setSelectedIds({});
+        return;
+    }
+    const qint64 id = tasks.currentRecord().asInteger(QStringLiteral("ID"));
+    if (!gantt->selectedIds().contains(id))
+        gantt->setSelectedIds({id});
 }
 
 const GridStyle* TFormMain::cxGrid1DBTableView1StylesGetContentStyle(int row)

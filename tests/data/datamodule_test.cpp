@@ -273,8 +273,9 @@ TEST(ProjectRules, ProjectChangeRuleSetsScalesWeekAndTitle)
 TEST(TaskRules, SaveRuleTiesTasksToTheProjectAndOrdersThem)
 {
     DataModuleFixture f;
-    f.addTask("orphan");
-    EXPECT_EQ(f.tasks().rowCount(), 0) << "saved under project 0, outside the empty range";
+    EXPECT_THROW(f.tasks().append(), AppError) << "without a project a task would belong to none";
+    EXPECT_EQ(f.tasks().state(), DataSetState::Browse);
+    EXPECT_EQ(f.tasks().lastAutoIncValue(), 0) << "nothing was written";
 
     f.addProject("p");
     f.addTask("a");
@@ -282,13 +283,13 @@ TEST(TaskRules, SaveRuleTiesTasksToTheProjectAndOrdersThem)
     EXPECT_EQ(f.tasks().fieldByName("ParentID").asInteger(),
               f.projects().fieldByName("ParentID").asInteger());
     EXPECT_EQ(f.tasks().fieldByName("DispOrder").asInteger(), f.tasks().fieldByName("ID").asInteger());
-    EXPECT_EQ(f.tasks().fieldByName("ID").asInteger(), 3);
+    EXPECT_EQ(f.tasks().fieldByName("ID").asInteger(), 2);
 
     f.tasks().append();
-    f.tasks().fieldByName("DispOrder").setAsInteger(1);
+    f.tasks().fieldByName("DispOrder").setAsInteger(0);
     f.tasks().fieldByName("ParentID").setAsInteger(f.projects().fieldByName("ParentID").asInteger());
     f.tasks().post();
-    EXPECT_EQ(f.tasks().fieldByName("DispOrder").asInteger(), 1) << "values already set stay";
+    EXPECT_EQ(f.tasks().fieldByName("DispOrder").asInteger(), 0) << "values already set stay";
     EXPECT_EQ(f.taskCaptions().first(), "");
 
     f.tasks().edit();

@@ -7,6 +7,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -253,6 +258,135 @@ TEST_F(TableTest, DateTimesRoundTripToTheMillisecond)
     items.post();
     items.refresh();
     EXPECT_EQ(items.fieldByName(QStringLiteral("At")).asDateTime(), when);
+}
+
+TEST_F(TableTest, TheMasterMovesOnlyOnceItsDetailRowIsSaved)
+{
+    addGroup(QStringLiteral("one"));
+    addGroup(QStringLiteral("two"));
+    // As the task save rule does: a new detail row takes the master's current key.
+    items.beforePost = [this](Table& t) {
+        if (t.fieldByName(QStringLiteral("GroupNo")).isNull())
+            t.fieldByName(QStringLiteral("GroupNo"))
+                .setAsInteger(groups.fieldByName(QStringLiteral("GroupNo")).asInteger());
+    };
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"next", [this] { groups.next(); }},
+        {"first", [this] { groups.first(); }},
+        {"locate", [this] { groups.locate(QStringLiteral("Title"), QStringLiteral("two")); }},
+        {"refresh", [this] { groups.refresh(); }},
+        {"insert", [this] { groups.insert(); }},
+    };
+    int pos = 0;
+    for (const auto& [name, move] : moves) {
+        SCOPED_TRACE(name);
+        groups.cancel();
+        groups.locate(QStringLiteral("Title"), QStringLiteral("one"));
+        items.append();
+        items.fieldByName(QStringLiteral("Pos")).setAsInteger(++pos);
+        move();
+        EXPECT_EQ(items.state(), DataSetState::Browse);
+        groups.cancel();
+        groups.locate(QStringLiteral("Title"), QStringLiteral("one"));
+        EXPECT_EQ(items.rowCount(), pos) << "saved under the row it was typed in";
+    }
+
+    // A refused detail save stops the move.
+    items.append();
+    items.fieldByName(QStringLiteral("Pos")).setAsInteger(1); // held already
+    EXPECT_THROW(groups.next(), AppError);
+    EXPECT_EQ(groups.fieldByName(QStringLiteral("Title")).asString(), QStringLiteral("one"));
+    EXPECT_EQ(items.state(), DataSetState::Insert);
+    items.cancel();
+}
+
+TEST_F(TableTest, EditorLinksCommitBeforeCommandsAndAreDroppedByCancel)
+{
+    addGroup(QStringLiteral("g"));
+    addItem(1, 1, QStringLiteral("a"));
+    addItem(1, 2, QStringLiteral("b"));
+    items.first();
+    QObject owner;
+    QString open; // the text of a pretend open editor on the current row's name
+    items.addEditorLink(
+        &owner,
+        [&] {
+            if (open.isEmpty())
+                return;
+            items.edit();
+            items.fieldByName(QStringLiteral("Name")).setAsString(std::exchange(open, QString()));
+        },
+        [&] { open.clear(); });
+
+    open = QStringLiteral("a2");
+    items.post();
+    EXPECT_EQ(names(), (QStringList{"a2", "b"}));
+    open = QStringLiteral("a3");
+    items.next();
+    EXPECT_EQ(names(), (QStringList{"a3", "b"}));
+    open = QStringLiteral("gone");
+    items.cancel();
+    items.first();
+    EXPECT_EQ(names(), (QStringList{"a3", "b"}));
+    EXPECT_TRUE(open.isEmpty());
+}
+
+TEST_F(TableTest, RolledBackRowsAreReadAgain)
+{
+    addGroup(QStringLiteral("g"));
+    addItem(1, 1, QStringLiteral("a"));
+    addItem(1, 2, QStringLiteral("b"));
+    items.first();
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"a commit the engine refuses",
+         [this] {
+             sqlite3_commit_hook(
+                 database.connection(), [](void*) { return 1; }, nullptr);
+         }},
+        {"a transaction the engine rolled back by itself",
+         [this] { sqlite3_exec(database.connection(), "ROLLBACK", nullptr, nullptr, nullptr); }},
+    };
+    for (const auto& [name, ending] : endings) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(
+            {
+                TransactionScope transaction(database);
+                items.first();
+                items.deleteRecord();
+                items.edit();
+                items.fieldByName(QStringLiteral("Name")).setAsString(QStringLiteral("changed"));
+                items.post();
+                ending();
+            },
+            AppError);
+        sqlite3_commit_hook(database.connection(), nullptr, nullptr);
+        EXPECT_EQ(names(), (QStringList{"a", "b"}));
+        EXPECT_EQ(items.state(), DataSetState::Browse);
+    }
+}
+
+TEST_F(TableTest, AFailingCalculationLeavesTheRowsAsStored)
+{
+    addGroup(QStringLiteral("g"));
+    addItem(1, 1, QStringLiteral("a"));
+    bool failing = false;
+    items.onCalcFields = [&failing](Table&, Record&) {
+        if (failing)
+            throw AppError(QStringLiteral("calc"));
+    };
+    items.append();
+    items.fieldByName(QStringLiteral("GroupNo")).setAsInteger(1);
+    items.fieldByName(QStringLiteral("Pos")).setAsInteger(2);
+    items.fieldByName(QStringLiteral("Name")).setAsString(QStringLiteral("b"));
+    failing = true; // as when the settings the calculation reads cannot be read
+    EXPECT_THROW(items.post(), AppError);
+    EXPECT_EQ(items.state(), DataSetState::Browse) << "stored, so not to be saved a second time";
+    EXPECT_EQ(names(), (QStringList{"a", "b"}));
+
+    EXPECT_THROW(items.refresh(), AppError);
+    EXPECT_EQ(names(), (QStringList{"a", "b"})) << "every row read, though none calculated";
+    EXPECT_EQ(items.recNo(), 2);
+    failing = false;
 }
 
 // A data file that is not a database of its table is reported and never touched.
