@@ -77,8 +77,10 @@ void removeAbandoned(const QString& path)
         const int fd = ::open(nativeName(candidate).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(nativeName(candidate + QStringLiteral("-wal")).constData());
             ::unlink(nativeName(candidate).constData());
+        }
         ::close(fd);
     }
 }
@@ -153,6 +155,11 @@ void writeSchema(const QString& privatePath, const QString& schemaSql, const QSt
         runSql(db, schemaSql, path);
         reachStage(NewTableFile::Stage::SchemaWritten);
         runSql(db, QStringLiteral("COMMIT;"), path);
+        // The file goes into place already in WAL mode: copies that open it at the same time
+        // then never have to convert it, a change that needs the file to themselves and
+        // fails at once, without waiting, when two of them try it together. In exclusive
+        // locking mode the switch needs no shared-memory file, and closing removes the WAL.
+        runSql(db, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL;"), path);
     } catch (...) {
         close();
         throw;
@@ -184,6 +191,7 @@ bool NewTableFile::create(const QString& path, const QString& schemaSql)
     const QByteArray privateName = nativeName(privatePath);
     // Whatever happens, the private file goes; only the placed link of it stays.
     const auto cleanUp = [&] {
+        ::unlink((privateName + "-wal").constData());
         ::unlink(privateName.constData());
         ::close(fd);
     };
