@@ -2,6 +2,7 @@
 
 #include "app/closerequestwatcher.h"
 #include "app/firstpaintexit.h"
+#include "app/qttranslations.h"
 #include "base/guard.h"
 #include "base/prompter.h"
 #include "data/tdtmtavimolen.h"
@@ -23,6 +24,7 @@ int runTavimolen(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Holvik"));
     app.setProperty("helpFile", QStringLiteral("Tavimolen.chm"));
     installFontSubstitutions();
+    const QtTranslations qtTranslations;
 
     MessageBoxPrompter prompter;
     Prompter::setInstance(&prompter);

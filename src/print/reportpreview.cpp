@@ -250,7 +250,7 @@ void ReportPreview::exportPdf()
     if (!path)
         return;
     if (pdfSettings.askBeforeOverwrite && QFile::exists(*path) &&
-        !Prompter::instance().askYesNo(QStringLiteral("'%1' は既に存在します。上書きしますか？").arg(*path)))
+        !Prompter::instance().askYesNo(overwriteQuestion(*path)))
         return;
 
     std::optional<QProgressDialog> progress;
