@@ -4,6 +4,7 @@
 #include "settings/settingsstore.h"
 #include "settings/workdays.h"
 #include "ui/fixeddialog.h"
+#include "ui/focusedbuttonenter.h"
 #include "ui/treturncheckbox.h"
 
 #include <QLabel>
@@ -47,8 +48,6 @@ TFormSetWorkDays::TFormSetWorkDays(MainWindowLink mainWindow, QWidget* parent)
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("ｷｬﾝｾﾙ"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(248, 222, 93, 29);
-    // Only OK is pressed by Enter, wherever the focus is.
-    BitBtn2->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormSetWorkDays::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormSetWorkDays::BitBtn2Click);
 
@@ -57,6 +56,7 @@ TFormSetWorkDays::TFormSetWorkDays(MainWindowLink mainWindow, QWidget* parent)
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     CheckMon->setFocus();
+    FocusedButtonEnter::install(*this);
 
     runGuarded([this] { FormCreate(); });
 }
