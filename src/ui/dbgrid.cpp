@@ -159,6 +159,16 @@ void DBGrid::resizeEvent(QResizeEvent* event)
     fitColumns();
 }
 
+void DBGrid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    // Qt does not always hand the grid's font on to the header (a task grid that starts out
+    // empty kept the application's font for the whole run); the header takes it explicitly.
+    if (event->type() == QEvent::FontChange)
+        for (QHeaderView* header : {horizontalHeader(), verticalHeader()})
+            header->setFont(font());
+}
+
 void DBGrid::followTable()
 {
     if (m_following)
