@@ -6,6 +6,7 @@
 
 QtTranslations::QtTranslations()
 {
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     // The user interface is Japanese whatever the desktop's language, so the file is chosen
     // by name, not by the system locale.
     m_loaded = m_translator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
@@ -18,4 +19,5 @@ QtTranslations::~QtTranslations()
 {
     if (m_loaded)
         QCoreApplication::removeTranslator(&m_translator);
+    QLocale::setDefault(m_previousLocale);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QLocale>
 #include <QTranslator>
 
 // Qt's own Japanese texts for what Qt draws itself: the colour chooser, the file dialogs,
-// standard buttons and the edit context menus. Installed for the object's lifetime.
+// standard buttons and the edit context menus; and the Japanese locale for the dates and
+// numbers Qt formats itself (a file dialog's dates). Both hold for the object's lifetime.
 class QtTranslations
 {
 public:
@@ -16,6 +18,7 @@ public:
     bool isLoaded() const { return m_loaded; }
 
 private:
+    QLocale m_previousLocale;
     QTranslator m_translator;
     bool m_loaded = false;
 };

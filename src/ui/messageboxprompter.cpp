@@ -1,5 +1,6 @@
 #include "ui/messageboxprompter.h"
 
+#include "ui/japanesefiletypes.h"
 #include "ui/tformmain.h"
 #include "ui/windowplacement.h"
 
@@ -66,6 +67,7 @@ QFileDialog* fileDialog(const FileRequest& request, QWidget* parent, QFileDialog
     dialog->setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名(&N):"));
     dialog->setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類:"));
     dialog->setSizeGripEnabled(true);
+    dialog->setIconProvider(new JapaneseFileTypes); // deleted with the dialog by runFileDialog
     return dialog;
 }
 
@@ -74,7 +76,9 @@ std::optional<QString> runFileDialog(QFileDialog* dialog)
     std::optional<QString> result;
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
         result = dialog->selectedFiles().constFirst();
+    const QAbstractFileIconProvider* types = dialog->iconProvider();
     delete dialog;
+    delete types;
     return result;
 }
 
