@@ -29,7 +29,8 @@ std::optional<QString> Prompter::askSaveFileName(FileRequest request)
 {
     for (;;) {
         std::optional<QString> path = showSaveDialog(request);
-        if (!path || !request.confirmOverwrite || !QFileInfo::exists(*path) || askYesNo(overwriteQuestion(*path)))
+        if (!path || !request.confirmOverwrite || !QFileInfo::exists(*path) ||
+            askYesNo(overwriteQuestion(*path)))
             return path;
         // As with the platform's own prompt, No goes back to it with the name still chosen.
         request.proposedName = *path;

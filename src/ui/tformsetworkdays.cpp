@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace {
 
 TReturnCheckBox* createCheck(QWidget* parent, const char* name, const QString& caption, int top)
@@ -31,7 +33,9 @@ TFormSetWorkDays::TFormSetWorkDays(MainWindowLink mainWindow, QWidget* parent)
 
     Label1 = new QLabel(QStringLiteral("労働日（ワークデイ）にチェックを付けてください。"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(24, 16, 300, 15);
+    // One line of the dialog's 15-pixel font needs a pixel or two more than the designed 15,
+    // or the bottom of its glyphs is cut off.
+    Label1->setGeometry(24, 16, 300, std::max(15, Label1->fontMetrics().height()));
     CheckMon = createCheck(this, "CheckMon", QStringLiteral("月曜日"), 43);
     CheckTue = createCheck(this, "CheckTue", QStringLiteral("火曜日"), 66);
     CheckWed = createCheck(this, "CheckWed", QStringLiteral("水曜日"), 89);

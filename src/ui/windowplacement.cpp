@@ -26,7 +26,8 @@ void centreOver(QWidget& window, const QWidget* owner)
     if (!owner || !owner->isVisible())
         return;
     const QSize frameExtra = owner->frameGeometry().size() - owner->size();
-    const QRect frame = centredInside(window.size() + frameExtra, owner->frameGeometry(), WorkArea::current());
+    const QRect frame =
+        centredInside(window.size() + frameExtra, owner->frameGeometry(), WorkArea::current());
     if (frame.size() != window.size() + frameExtra)
         window.resize(frame.size() - frameExtra);
     window.move(frame.topLeft());

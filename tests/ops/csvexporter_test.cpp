@@ -150,7 +150,8 @@ TEST_F(CsvExporterTest, AnExistingFileIsReplacedOnlyAfterYesAndNoGoesBackToThePr
             testPrompter().yesNoAnswers.push_back(true);
         exporter.exportTasks();
 
-        const QString question = QDir::toNativeSeparators(path) + QStringLiteral(" は既に存在します。\n上書きしますか？");
+        const QString question =
+            QDir::toNativeSeparators(path) + QStringLiteral(" は既に存在します。\n上書きしますか？");
         const QStringList questions =
             row.secondAnswer ? QStringList{question, question} : QStringList{question};
         EXPECT_EQ(testPrompter().textsOf(QStringLiteral("yesno")), questions);

@@ -87,7 +87,8 @@ TEST_F(WindowPlacementOnScreen, HelpOpensInsideTheWorkAreaOverTheMainWindow)
         ASSERT_NE(help, nullptr);
         EXPECT_TRUE(workArea.contains(help->frameGeometry())) << help->x() << "," << help->y();
         if (c.centred) {
-            EXPECT_LE((help->frameGeometry().center() - FormMain->frameGeometry().center()).manhattanLength(), 2);
+            EXPECT_LE((help->frameGeometry().center() - FormMain->frameGeometry().center()).manhattanLength(),
+                      2);
         }
         delete help;
     }
