@@ -5,7 +5,8 @@
 
 // Qt's own Japanese texts for what Qt draws itself: the colour chooser, the file dialogs,
 // standard buttons and the edit context menus; and the Japanese locale for the dates and
-// numbers Qt formats itself (a file dialog's dates). Both hold for the object's lifetime.
+// numbers Qt formats itself (the calendars of date editors). Both hold for the object's
+// lifetime.
 class QtTranslations
 {
 public:

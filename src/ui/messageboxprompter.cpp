@@ -1,6 +1,6 @@
 #include "ui/messageboxprompter.h"
 
-#include "ui/japanesefiletypes.h"
+#include "ui/japanesefilecolumns.h"
 #include "ui/tformmain.h"
 #include "ui/windowplacement.h"
 
@@ -67,7 +67,7 @@ QFileDialog* fileDialog(const FileRequest& request, QWidget* parent, QFileDialog
     dialog->setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名(&N):"));
     dialog->setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類:"));
     dialog->setSizeGripEnabled(true);
-    dialog->setIconProvider(new JapaneseFileTypes); // deleted with the dialog by runFileDialog
+    dialog->setProxyModel(new JapaneseFileColumns(dialog));
     return dialog;
 }
 
@@ -76,9 +76,7 @@ std::optional<QString> runFileDialog(QFileDialog* dialog)
     std::optional<QString> result;
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
         result = dialog->selectedFiles().constFirst();
-    const QAbstractFileIconProvider* types = dialog->iconProvider();
     delete dialog;
-    delete types;
     return result;
 }
 

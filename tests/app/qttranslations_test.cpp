@@ -1,7 +1,5 @@
 #include "app/qttranslations.h"
 
-#include "ui/japanesefiletypes.h"
-
 #include <QAbstractButton>
 #include <QColorDialog>
 #include <QDate>
@@ -13,7 +11,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -99,16 +96,8 @@ TEST(QtTranslations, WhatQtDrawsItselfSpeaksJapanese)
              dialog.setViewMode(QFileDialog::Detail);
              return textsOf(dialog);
          }},
-        {"file dialog type column, which Qt leaves in English",
-         [] {
-             QTemporaryDir dir;
-             const JapaneseFileTypes types;
-             return QStringList{types.type(QFileInfo(dir.path())),
-                                types.type(QFileInfo(dir.filePath(QStringLiteral("a.csv")))),
-                                types.type(QFileInfo(dir.filePath(QStringLiteral("README"))))};
-         }},
     };
-    // Dates that Qt formats itself (a file dialog's "更新日") take the Japanese form.
+    // Dates that Qt formats itself (a date editor's calendar) take the Japanese form.
     EXPECT_EQ(QLocale().toString(QDate(2026, 12, 7), QLocale::ShortFormat), QStringLiteral("2026/12/07"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
