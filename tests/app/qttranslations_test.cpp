@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeView>
@@ -44,6 +45,18 @@ QStringList textsOf(const QWidget& dialog)
     return texts;
 }
 
+// The entries of an editor's own context menu.
+template <class Editor> QStringList contextMenuTexts()
+{
+    Editor edit(QStringLiteral("text"));
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    return texts;
+}
+
 // Japanese, or one of the words that Japanese dialogs write in Latin letters too.
 bool readsJapanese(QString text)
 {
@@ -64,16 +77,8 @@ TEST(QtTranslations, WhatQtDrawsItselfSpeaksJapanese)
         const char* name;
         std::function<QStringList()> texts;
     } cases[] = {
-        {"line editor context menu",
-         [] {
-             QLineEdit edit(QStringLiteral("text"));
-             const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
-             QStringList texts;
-             for (const QAction* action : menu->actions())
-                 if (!action->isSeparator())
-                     texts << action->text();
-             return texts;
-         }},
+        {"line editor context menu", [] { return contextMenuTexts<QLineEdit>(); }},
+        {"memo editor context menu", [] { return contextMenuTexts<QPlainTextEdit>(); }},
         {"standard buttons",
          [] {
              QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes |
