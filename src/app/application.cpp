@@ -2,6 +2,7 @@
 
 #include "app/closerequestwatcher.h"
 #include "app/firstpaintexit.h"
+#include "app/qttranslations.h"
 #include "base/guard.h"
 #include "base/prompter.h"
 #include "data/tdtmtavimolen.h"
@@ -24,6 +25,7 @@ int runTavimolen(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVIMOLEN_APP_ID));
     app.setProperty("helpFile", QStringLiteral("Tavimolen.chm"));
     installFontSubstitutions();
+    const QtTranslations qtTranslations;
 
     MessageBoxPrompter prompter;
     Prompter::setInstance(&prompter);

@@ -14,6 +14,7 @@ struct FileRequest
     QStringList filters; // e.g. "CSVファイル (*.csv)"
     int selectedFilter = 0;
     QString defaultSuffix;
+    // Ask "overwrite?" when the chosen file exists; No shows the prompt again.
     bool confirmOverwrite = true;
 };
 
@@ -36,8 +37,10 @@ public:
     virtual bool askYesNo(const QString& text) = 0;
     // A confirmation box titled "確認" with "OK" and "キャンセル"; true for OK.
     virtual bool askOkCancel(const QString& text) = 0;
-    // A save prompt; the chosen path, or nothing when the user cancelled.
-    virtual std::optional<QString> askSaveFileName(const FileRequest& request) = 0;
+    // A save prompt; the chosen path, or nothing when the user cancelled. The overwrite
+    // question is a Yes/No box of our own, so it speaks the program's language and tests
+    // answer it like any other question.
+    std::optional<QString> askSaveFileName(FileRequest request);
     virtual std::optional<QString> askOpenFileName(const FileRequest& request) = 0;
     // A colour chooser started at initial; nothing when cancelled.
     virtual std::optional<QColor> askColor(const QColor& initial) = 0;
@@ -45,7 +48,14 @@ public:
     // The one prompter of the running program (the message boxes, or a test's script).
     static Prompter& instance();
     static void setInstance(Prompter* prompter);
+
+protected:
+    // The bare save prompt, which never asks about overwriting itself.
+    virtual std::optional<QString> showSaveDialog(const FileRequest& request) = 0;
 };
+
+// The question asked before an existing file is replaced.
+QString overwriteQuestion(const QString& path);
 
 // The error box text: the message with a full stop added when it ends in neither "." nor "。".
 QString errorBoxText(const QString& message);

@@ -13,6 +13,9 @@ PdfExportDialog::PdfExportDialog(const PdfExportSettings& settings, QWidget* par
 {
     setWindowTitle(QStringLiteral("PDFファイルへエクスポート"));
     auto* layout = new QVBoxLayout(this);
+    // A dialog of fixed size: resizable, it would carry the window frame's resize strip under
+    // its buttons and gain nothing from it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* options = new QGroupBox(QStringLiteral("オプション"), this);
     auto* optionsLayout = new QVBoxLayout(options);

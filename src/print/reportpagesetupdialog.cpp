@@ -14,6 +14,9 @@ ReportPageSetupDialog::ReportPageSetupDialog(const ReportPageSetup& setup, QWidg
 {
     setWindowTitle(QStringLiteral("ページ設定"));
     auto* layout = new QFormLayout(this);
+    // A dialog of fixed size: resizable, it would carry the window frame's resize strip under
+    // its buttons and gain nothing from it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_paper->setObjectName(QStringLiteral("paper"));
     for (QPageSize::PageSizeId id : {QPageSize::A4, QPageSize::A3, QPageSize::B5, QPageSize::Letter})

@@ -326,7 +326,7 @@ void ReportPreview::exportPdf()
         return;
     lastPdfPath = *path;
     if (pdfSettings.askBeforeOverwrite && QFile::exists(*path) &&
-        !Prompter::instance().askYesNo(QStringLiteral("'%1' は既に存在します。上書きしますか？").arg(*path)))
+        !Prompter::instance().askYesNo(overwriteQuestion(*path)))
         return;
 
     std::optional<QProgressDialog> progress;

@@ -2,6 +2,7 @@
 
 #include "base/guard.h"
 #include "ui/fixeddialog.h"
+#include "ui/focusedbuttonenter.h"
 #include "ui/treturncheckbox.h"
 
 #include <QFont>
@@ -39,10 +40,10 @@ TFormWhichPrint::TFormWhichPrint(QWidget* mainWindow, PrintOutputs outputs)
     BitBtnPrint->setDefault(true);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(192, 88, 105, 37);
-    BitBtn2->setAutoDefault(false);
     setTabOrder(CheckProject, CheckGantt);
     setTabOrder(CheckGantt, BitBtnPrint);
     setTabOrder(BitBtnPrint, BitBtn2);
+    FocusedButtonEnter::install(*this);
 
     connect(BitBtnPrint, &QPushButton::clicked, this, &TFormWhichPrint::BitBtnPrintClick);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormWhichPrint::BitBtn2Click);

@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QHeaderView>
 #include <QLocale>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
@@ -13,18 +14,31 @@
 
 DateNavigator::DateNavigator(QWidget* parent) : QWidget(parent)
 {
-    auto* layout = new QVBoxLayout(this);
+    // The months keep the height their rows need; when the column is lower than the three
+    // together, it scrolls rather than cutting off the last month.
+    auto* scrollArea = new QScrollArea(this);
+    scrollArea->setObjectName(QStringLiteral("DateNavigatorScrollArea"));
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea->setWidgetResizable(true);
+    auto* months = new QWidget(scrollArea);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scrollArea);
+
+    auto* layout = new QVBoxLayout(months);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     for (int i = 0; i < MonthCount; ++i) {
-        auto* calendar = new QCalendarWidget(this);
+        auto* calendar = new QCalendarWidget(months);
         calendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
         calendar->setFirstDayOfWeek(Qt::Monday);
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
         calendar->setNavigationBarVisible(true);
-        // The column is narrower than a calendar's preferred size; the day cells shrink to fit.
-        calendar->setMinimumSize(1, 1);
+        // The column is narrower than a calendar's preferred size; the day cells shrink to
+        // fit its width, never below the height that shows every week.
+        calendar->setMinimumWidth(1);
         calendar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         if (auto* days = calendar->findChild<QTableView*>()) {
             days->horizontalHeader()->setMinimumSectionSize(1);
@@ -40,6 +54,7 @@ DateNavigator::DateNavigator(QWidget* parent) : QWidget(parent)
         });
     }
     layout->addStretch();
+    scrollArea->setWidget(months);
 }
 
 void DateNavigator::showSelection(const QDate& first, const QDate& last)

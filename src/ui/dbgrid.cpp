@@ -185,6 +185,16 @@ void DBGrid::resizeEvent(QResizeEvent* event)
     fitColumns();
 }
 
+void DBGrid::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    // Qt does not always hand the grid's font on to the header (a task grid that starts out
+    // empty kept the application's font for the whole run); the header takes it explicitly.
+    if (event->type() == QEvent::FontChange)
+        for (QHeaderView* header : {horizontalHeader(), verticalHeader()})
+            header->setFont(font());
+}
+
 void DBGrid::followTable()
 {
     if (m_following)
@@ -268,6 +278,37 @@ bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
             return false;
     }
     return QTableView::edit(index, trigger, event);
+}
+
+QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex target = QTableView::moveCursor(action, modifiers);
+    if ((action != MoveNext && action != MovePrevious) || !target.isValid())
+        return target;
+    // Tab and Enter pass over cells that cannot be typed into (the day count), where every key
+    // would be swallowed; at the grid's first or last cell the walk stays where Qt put it.
+    const bool forward = action == MoveNext;
+    const QHeaderView* header = horizontalHeader();
+    const int columns = header->count();
+    int row = target.row();
+    int visual = header->visualIndex(target.column());
+    for (int step = 0; step < 2 * columns; ++step) {
+        const int column = header->logicalIndex(visual);
+        const QModelIndex cell = model()->index(row, column);
+        if (!isColumnHidden(column) && model()->flags(cell).testFlag(Qt::ItemIsEditable))
+            return cell;
+        visual += forward ? 1 : -1;
+        if (visual >= columns) {
+            if (++row >= model()->rowCount())
+                return target;
+            visual = 0;
+        } else if (visual < 0) {
+            if (--row < 0)
+                return target;
+            visual = columns - 1;
+        }
+    }
+    return target;
 }
 
 void DBGrid::keyPressEvent(QKeyEvent* event)

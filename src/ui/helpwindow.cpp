@@ -2,6 +2,8 @@
 
 #include "ui/helpcontext.h"
 #include "ui/helptopics.h"
+#include "ui/tformmain.h"
+#include "ui/windowplacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -117,6 +119,8 @@ HelpWindow* HelpWindow::showProgramTopic(int context)
         g_programWindow->setAttribute(Qt::WA_DeleteOnClose);
         // Help open on its own must not keep the program running once the main window closes.
         g_programWindow->setAttribute(Qt::WA_QuitOnClose, false);
+        // Left to the window system, a window this large may open partly off the screen.
+        WindowPlacement::centreOver(*g_programWindow, owner ? owner : FormMain);
     }
     g_programWindow->showTopic(context);
     g_programWindow->show();

@@ -1,5 +1,9 @@
 #include "ui/messageboxprompter.h"
 
+#include "ui/japanesefilecolumns.h"
+#include "ui/tformmain.h"
+#include "ui/windowplacement.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -10,16 +14,31 @@ namespace {
 
 const QString kAppTitle = QStringLiteral("Tavimolen");
 
+// A message box that takes its place once its size is known: the box lays itself out while
+// it is being shown, after Qt has placed it.
+class CentredMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        WindowPlacement::centreOver(*this, parentWidget());
+    }
+};
+
 void showBox(QMessageBox::Icon icon, const QString& title, const QString& text, QWidget* parent)
 {
-    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    CentredMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
 }
 
 bool askBox(const QString& text, const QString& accept, const QString& reject, QWidget* parent)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), text, QMessageBox::NoButton, parent);
+    CentredMessageBox box(QMessageBox::Question, QStringLiteral("確認"), text, QMessageBox::NoButton, parent);
     QPushButton* yes = box.addButton(accept, QMessageBox::YesRole);
     QPushButton* no = box.addButton(reject, QMessageBox::NoRole);
     box.setDefaultButton(yes);
@@ -36,7 +55,8 @@ QFileDialog* fileDialog(const FileRequest& request, QWidget* parent, QFileDialog
     if (request.selectedFilter >= 0 && request.selectedFilter < request.filters.size())
         dialog->selectNameFilter(request.filters.at(request.selectedFilter));
     dialog->setDefaultSuffix(request.defaultSuffix);
-    dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    // Qt's own overwrite question would carry Qt's captions; ours follows the dialog.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.proposedName.isEmpty())
@@ -47,6 +67,7 @@ QFileDialog* fileDialog(const FileRequest& request, QWidget* parent, QFileDialog
     dialog->setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名(&N):"));
     dialog->setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類:"));
     dialog->setSizeGripEnabled(true);
+    dialog->setProxyModel(new JapaneseFileColumns(dialog));
     return dialog;
 }
 
@@ -63,7 +84,13 @@ std::optional<QString> runFileDialog(QFileDialog* dialog)
 
 QWidget* MessageBoxPrompter::parentWindow()
 {
-    return QApplication::activeWindow();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    // Right after one box closes, before the window system has activated the window below
+    // it again (a second question in a row), nothing is active: the main window owns the box.
+    return FormMain && FormMain->isVisible() ? FormMain : nullptr;
 }
 
 void MessageBoxPrompter::showError(const QString& message)
@@ -96,7 +123,7 @@ bool MessageBoxPrompter::askOkCancel(const QString& text)
     return askBox(text, QStringLiteral("OK"), QStringLiteral("キャンセル"), parentWindow());
 }
 
-std::optional<QString> MessageBoxPrompter::askSaveFileName(const FileRequest& request)
+std::optional<QString> MessageBoxPrompter::showSaveDialog(const FileRequest& request)
 {
     return runFileDialog(fileDialog(request, parentWindow(), QFileDialog::AcceptSave));
 }

@@ -15,9 +15,11 @@ public:
     void showInformation(const QString& text) override;
     bool askYesNo(const QString& text) override;
     bool askOkCancel(const QString& text) override;
-    std::optional<QString> askSaveFileName(const FileRequest& request) override;
     std::optional<QString> askOpenFileName(const FileRequest& request) override;
     std::optional<QColor> askColor(const QColor& initial) override;
+
+protected:
+    std::optional<QString> showSaveDialog(const FileRequest& request) override;
 
 private:
     static QWidget* parentWindow();

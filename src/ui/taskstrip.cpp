@@ -4,9 +4,12 @@
 #include "ui/dbnavigator.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,27 +40,43 @@ TaskStrip::TaskStrip(DataSource& tasks, QWidget* parent) : QWidget(parent)
     SpinEditMove->setRange(1, 3650);
     SpinEditMove->setValue(1);
     SpinEditMove->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    SpinEditMove->setGeometry(354, 7, 49, 23);
 
-    BitBtnRight = arrowButton(this, Qt::RightArrow, {403, 6, 26, 25}, QStringLiteral("日付を後へ"));
+    BitBtnRight = arrowButton(this, Qt::RightArrow, {}, QStringLiteral("日付を後へ"));
 
     QFont radioFont(QStringLiteral("MS UI Gothic"));
     radioFont.setPixelSize(12);
     RadioSentakugyouNomi = new QRadioButton(QStringLiteral("選択行のみ"), this);
     RadioSentakugyouIkou = new QRadioButton(QStringLiteral("選択行以降"), this);
     auto* scope = new QButtonGroup(this);
-    int top = 3;
     for (QRadioButton* radio : {RadioSentakugyouNomi, RadioSentakugyouIkou}) {
         radio->setFont(radioFont);
-        radio->setGeometry(431, top, 88, 15);
         scope->addButton(radio);
-        top += 15;
     }
     RadioSentakugyouNomi->setChecked(true);
 
     BitBtn1 = new QPushButton(QStringLiteral("&CSV"), this);
-    BitBtn1->setGeometry(520, 6, 41, 25);
-
     BitBtnInsatu = new QPushButton(ButtonGlyphs::printer(), QStringLiteral("印刷"), this);
-    BitBtnInsatu->setGeometry(564, 6, 65, 25);
+    placeShiftControls();
+}
+
+void TaskStrip::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        placeShiftControls();
+}
+
+void TaskStrip::placeShiftControls()
+{
+    // The amount box shows all four digits of its largest value beside its buttons; when the
+    // toolkit's box needs more than the designed 49 pixels, the controls to its right move
+    // along by the difference.
+    const int spinWidth = std::max(49, SpinEditMove->sizeHint().width());
+    const int shift = spinWidth - 49;
+    SpinEditMove->setGeometry(354, 7, spinWidth, 23);
+    BitBtnRight->setGeometry(403 + shift, 6, 26, 25);
+    RadioSentakugyouNomi->setGeometry(431 + shift, 3, 88, 15);
+    RadioSentakugyouIkou->setGeometry(431 + shift, 18, 88, 15);
+    BitBtn1->setGeometry(520 + shift, 6, 41, 25);
+    BitBtnInsatu->setGeometry(564 + shift, 6, 65, 25);
 }

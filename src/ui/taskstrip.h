@@ -31,4 +31,10 @@ public:
     QRadioButton* RadioSentakugyouIkou;
     QPushButton* BitBtn1;
     QPushButton* BitBtnInsatu;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void placeShiftControls();
 };

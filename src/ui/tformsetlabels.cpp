@@ -9,6 +9,7 @@
 #include "settings/settingsstore.h"
 #include "ui/buttonglyphs.h"
 #include "ui/fixeddialog.h"
+#include "ui/focusedbuttonenter.h"
 #include "ui/helpcontext.h"
 #include "ui/helpwindow.h"
 
@@ -73,8 +74,6 @@ QPushButton* createButton(QWidget* parent, const char* name, const QString& capt
     auto* button = new QPushButton(icon, caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
-    // The dialog has no default button: Enter never saves or closes it by accident.
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -97,6 +96,8 @@ TFormSetLabels::TFormSetLabels(std::function<void()> readLabels, QWidget* parent
     setTabOrder(BitBtnCancel, BitBtnSaveClose);
     setTabOrder(BitBtnSaveClose, BitBtnDelete);
     StringGrid1->setFocus();
+    // No default button: Enter outside the buttons never saves or closes the dialog.
+    FocusedButtonEnter::install(*this);
 
     runGuarded([this] { FormCreate(); });
 }

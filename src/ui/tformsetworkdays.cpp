@@ -4,11 +4,14 @@
 #include "settings/settingsstore.h"
 #include "settings/workdays.h"
 #include "ui/fixeddialog.h"
+#include "ui/focusedbuttonenter.h"
 #include "ui/treturncheckbox.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,7 +33,9 @@ TFormSetWorkDays::TFormSetWorkDays(MainWindowLink mainWindow, QWidget* parent)
 
     Label1 = new QLabel(QStringLiteral("労働日（ワークデイ）にチェックを付けてください。"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(24, 16, 300, 15);
+    // One line of the dialog's 15-pixel font needs a pixel or two more than the designed 15,
+    // or the bottom of its glyphs is cut off.
+    Label1->setGeometry(24, 16, 300, std::max(15, Label1->fontMetrics().height()));
     CheckMon = createCheck(this, "CheckMon", QStringLiteral("月曜日"), 43);
     CheckTue = createCheck(this, "CheckTue", QStringLiteral("火曜日"), 66);
     CheckWed = createCheck(this, "CheckWed", QStringLiteral("水曜日"), 89);
@@ -47,8 +52,6 @@ TFormSetWorkDays::TFormSetWorkDays(MainWindowLink mainWindow, QWidget* parent)
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("ｷｬﾝｾﾙ"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(248, 222, 93, 29);
-    // Only OK is pressed by Enter, wherever the focus is.
-    BitBtn2->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormSetWorkDays::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormSetWorkDays::BitBtn2Click);
 
@@ -57,6 +60,7 @@ TFormSetWorkDays::TFormSetWorkDays(MainWindowLink mainWindow, QWidget* parent)
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     CheckMon->setFocus();
+    FocusedButtonEnter::install(*this);
 
     runGuarded([this] { FormCreate(); });
 }

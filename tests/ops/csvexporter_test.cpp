@@ -33,6 +33,8 @@ protected:
     void exportTo(const QString& file)
     {
         testPrompter().fileAnswers.push_back(file);
+        if (QFile::exists(file))
+            testPrompter().yesNoAnswers.push_back(true); // replace it
         exporter.exportTasks();
     }
     static QByteArray contents(const QString& file)
@@ -123,6 +125,51 @@ TEST_F(CsvExporterTest, NoTasksOrNoProjectGiveTheHeaderOnly)
     EXPECT_EQ(testPrompter().textsOf(QStringLiteral("message")).size(), 2);
 }
 
+TEST_F(CsvExporterTest, AnExistingFileIsReplacedOnlyAfterYesAndNoGoesBackToThePrompt)
+{
+    addProject(QStringLiteral("週"));
+    addExampleTask();
+    struct Row
+    {
+        const char* name;
+        std::optional<QString> secondAnswer; // what the prompt shown again after No returns
+    };
+    const QByteArray old = "old contents\r\n";
+    const Row rows[] = {
+        {"No, then Yes for the same name", path},
+        {"No, then cancel", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testPrompter().clear();
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        testPrompter().fileAnswers = {path, row.secondAnswer};
+        testPrompter().yesNoAnswers = {false};
+        if (row.secondAnswer)
+            testPrompter().yesNoAnswers.push_back(true);
+        exporter.exportTasks();
+
+        const QString question =
+            QDir::toNativeSeparators(path) + QStringLiteral(" は既に存在します。\n上書きしますか？");
+        const QStringList questions =
+            row.secondAnswer ? QStringList{question, question} : QStringList{question};
+        EXPECT_EQ(testPrompter().textsOf(QStringLiteral("yesno")), questions);
+        ASSERT_EQ(testPrompter().fileRequests.size(), 2);
+        EXPECT_EQ(testPrompter().fileRequests[1].proposedName, path);
+        if (row.secondAnswer) {
+            EXPECT_TRUE(contents(path).startsWith(kHeader));
+            EXPECT_NE(contents(path), kHeader);
+        } else {
+            EXPECT_EQ(contents(path), old);
+            EXPECT_TRUE(testPrompter().textsOf(QStringLiteral("message")).isEmpty());
+        }
+    }
+}
+
 TEST_F(CsvExporterTest, CancelWritesNothingAndTheNextPromptProposesTheLastPath)
 {
     addProject(QStringLiteral("週"));
@@ -176,6 +223,8 @@ TEST_F(CsvExporterTest, FailureLeavesAnExistingFileAsItWas)
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
 
         testPrompter().fileAnswers.push_back(row.target);
+        if (QFile::exists(row.target))
+            testPrompter().yesNoAnswers.push_back(true);
         try {
             exporter.exportTasks();
             ADD_FAILURE() << "no error";

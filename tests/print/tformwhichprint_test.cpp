@@ -5,6 +5,7 @@
 #include "support/scriptedprompter.h"
 #include "ui/treturncheckbox.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -138,6 +139,34 @@ TEST_F(Chooser, EnterPressesPrintEscAndCancelCloseWithoutPrinting)
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(Chooser, EnterOnAFocusedButtonPressesThatButton)
+{
+    const struct
+    {
+        const char* name;
+        QPushButton* button;
+        QDialog::DialogCode result;
+        QStringList printed;
+    } cases[] = {
+        {"キャンセル cancels", form.BitBtn2, QDialog::Rejected, {}},
+        {"印刷する prints", form.BitBtnPrint, QDialog::Accepted, {"report", "image"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        c.button->setFocus();
+        EXPECT_TRUE(c.button->isDefault()); // shows as the button Enter presses
+        QTest::keyClick(c.button, Qt::Key_Return);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.result(), c.result);
+        EXPECT_EQ(calls, c.printed);
+    }
+    EXPECT_TRUE(form.BitBtnPrint->isDefault()); // the designed default once the focus is gone
 }
 
 TEST_F(Chooser, BoxesKeepTheirStateBetweenShowings)

@@ -66,7 +66,7 @@ bool ScriptedPrompter::askOkCancel(const QString& text)
     return answer;
 }
 
-std::optional<QString> ScriptedPrompter::askSaveFileName(const FileRequest& request)
+std::optional<QString> ScriptedPrompter::showSaveDialog(const FileRequest& request)
 {
     shown.append({QStringLiteral("save"), request.title});
     fileRequests.append(request);

@@ -42,9 +42,11 @@ public:
     void showInformation(const QString& text) override;
     bool askYesNo(const QString& text) override;
     bool askOkCancel(const QString& text) override;
-    std::optional<QString> askSaveFileName(const FileRequest& request) override;
     std::optional<QString> askOpenFileName(const FileRequest& request) override;
     std::optional<QColor> askColor(const QColor& initial) override;
+
+protected:
+    std::optional<QString> showSaveDialog(const FileRequest& request) override;
 };
 
 // The prompter installed by the test main; reset before each test.

@@ -373,3 +373,77 @@ TEST_F(MainGridsTest, CellEditorsWriteThroughTheirFields)
     EXPECT_EQ(tasks().fieldByName(QStringLiteral("Message")).asString(), QStringLiteral("一行目\n二行目"));
     EXPECT_EQ(tasks().state(), DataSetState::Edit); // a changed task stays in edit after leaving its grid
 }
+
+TEST_F(MainGridsTest, HeadersKeepTheWindowFontWhateverTheDataAtStart)
+{
+    const QFont expected = [] {
+        QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+        font.setPixelSize(15);
+        return font;
+    }();
+    auto check = [&](const char* name) {
+        SCOPED_TRACE(name);
+        FormMain->show();
+        QApplication::processEvents();
+        for (DBGrid* grid : {FormMain->cxGridProject, FormMain->cxGridTask, FormMain->cxGridTaksList}) {
+            SCOPED_TRACE(grid->objectName().toStdString());
+            const QFont header = grid->horizontalHeader()->font();
+            EXPECT_EQ(header.family(), expected.family());
+            EXPECT_EQ(header.pixelSize(), expected.pixelSize());
+        }
+    };
+    start();
+    check("no project");
+    addProject(QStringLiteral("Alpha"));
+    restart();
+    check("a project without tasks");
+    addTask(QStringLiteral("a"), {2024, 1, 1}, {2024, 1, 8});
+    restart();
+    check("a project with a task");
+}
+
+TEST_F(MainGridsTest, TabPassesOverTheReadOnlyDayCount)
+{
+    startDataModule();
+    addProject(QStringLiteral("Alpha"));
+    addTask(QStringLiteral("a"), {2024, 1, 1}, {2024, 1, 8});
+    addTask(QStringLiteral("b"), {2024, 1, 8}, {2024, 1, 9});
+    TFormMain& form = startForm();
+    showActive(form);
+    DBGrid* grid = form.cxGridTask;
+    const int dayCount = grid->dataModel()->columnOfField(QStringLiteral("CalcNissuu"));
+    ASSERT_EQ(dayCount, 2);
+    grid->setFocus();
+
+    struct Case
+    {
+        const char* name;
+        int fromRow, fromColumn;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool inEditor;
+        int toRow, toColumn;
+    } cases[] = {
+        {"Tab from 終了日翌日 to タスク名", 0, 1, Qt::Key_Tab, {}, false, 0, 3},
+        {"Shift+Tab from タスク名 to 終了日翌日", 0, 3, Qt::Key_Backtab, Qt::ShiftModifier, false, 0, 1},
+        {"Tab in the 終了日翌日 editor to タスク名", 0, 1, Qt::Key_Tab, {}, true, 0, 3},
+        {"Tab in the last cell to the next row's first", 0, 6, Qt::Key_Tab, {}, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setCurrentIndex(grid->viewIndex(c.fromRow, c.fromColumn));
+        QWidget* target = grid;
+        if (c.inEditor) {
+            grid->edit(grid->currentIndex());
+            target = QApplication::focusWidget();
+            ASSERT_NE(target, grid);
+        }
+        QTest::keyClick(target, c.key, c.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->currentIndex().row(), c.toRow);
+        EXPECT_EQ(grid->currentIndex().column(), c.toColumn);
+        if (QApplication::focusWidget() != grid)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        grid->setFocus();
+    }
+}

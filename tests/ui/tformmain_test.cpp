@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -138,6 +139,15 @@ TEST_F(FormMainTest, ControlsSitWhereDesigned)
     EXPECT_EQ(form.PanelBottom->geometry().bottom(), form.centralWidget()->height() - 9);
     EXPECT_EQ(form.cxSchedulerTavimolen->geometry().left(), form.Splitter2->geometry().right() + 1);
 
+    // The amount box is as wide as its four digits need beside its buttons; what stands to
+    // its right moves along by what it takes beyond the designed 49 pixels.
+    const QLineEdit* amount = form.SpinEditMove->findChild<QLineEdit*>();
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(form.SpinEditMove->maximum(), 3650);
+    EXPECT_GE(amount->width(), amount->fontMetrics().horizontalAdvance(QStringLiteral("3650")) + 2 * 2 + 1);
+    const int shift = form.SpinEditMove->width() - 49;
+    EXPECT_GE(shift, 0);
+
     struct Placed
     {
         const char* name;
@@ -153,18 +163,19 @@ TEST_F(FormMainTest, ControlsSitWhereDesigned)
         {"BitBtnDispUp", form.BitBtnDispUp, {267, 6, 26, 25}},
         {"BitBtnDispDown", form.BitBtnDispDown, {293, 6, 26, 25}},
         {"BitBtnLeft", form.BitBtnLeft, {328, 6, 26, 25}},
-        {"BitBtnRight", form.BitBtnRight, {403, 6, 26, 25}},
-        {"BitBtn1", form.BitBtn1, {520, 6, 41, 25}},
-        {"BitBtnInsatu", form.BitBtnInsatu, {564, 6, 65, 25}},
+        {"BitBtnRight", form.BitBtnRight, {403 + shift, 6, 26, 25}},
+        {"BitBtn1", form.BitBtn1, {520 + shift, 6, 41, 25}},
+        {"BitBtnInsatu", form.BitBtnInsatu, {564 + shift, 6, 65, 25}},
     };
     for (const Placed& p : placed) {
         SCOPED_TRACE(p.name);
         EXPECT_EQ(p.widget->geometry(), p.geometry);
     }
     EXPECT_EQ(form.SpinEditMove->geometry().topLeft(), QPoint(354, 7));
-    EXPECT_EQ(form.SpinEditMove->width(), 49);
-    EXPECT_EQ(form.RadioSentakugyouNomi->pos(), QPoint(431, 3));
-    EXPECT_EQ(form.RadioSentakugyouIkou->pos(), QPoint(431, 18));
+    EXPECT_EQ(form.RadioSentakugyouNomi->pos(), QPoint(431 + shift, 3));
+    EXPECT_EQ(form.RadioSentakugyouIkou->pos(), QPoint(431 + shift, 18));
+    // The strip still fits the narrowest window.
+    EXPECT_LE(form.BitBtnInsatu->geometry().right(), form.PanelBottomRightTop->width());
 
     EXPECT_EQ(form.BitBtnDispUp->toolTip(), QStringLiteral("上へ移動"));
     EXPECT_EQ(form.BitBtnDispDown->toolTip(), QStringLiteral("下へ移動"));

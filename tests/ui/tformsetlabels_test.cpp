@@ -328,3 +328,39 @@ TEST_F(LabelDialogTest, TabOrderRunsGridColourUpDownCancelSaveDelete)
 }
 
 } // namespace
+
+TEST_F(LabelDialogTest, EnterPressesTheFocusedButtonAndNothingElse)
+{
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    const QString stored = storedEntry(2);
+
+    // In the grid Enter presses nothing: the dialog has no default button.
+    dialog->StringGrid1->setFocus();
+    dialog->StringGrid1->setCurrentCell(2, 0);
+    QTest::keyClick(dialog->StringGrid1, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(rows(), DefaultRows);
+
+    // On 下(&D) it moves the row down, and the dialog stays open.
+    dialog->BitBtnDown->setFocus();
+    EXPECT_TRUE(dialog->BitBtnDown->isDefault());
+    QTest::keyClick(dialog->BitBtnDown, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(rows()[3], DefaultRows[2]);
+
+    // Back in the grid, no button is left to take Enter.
+    dialog->StringGrid1->setFocus();
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+    QTest::keyClick(dialog->StringGrid1, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+
+    // On キャンセル it closes the dialog without saving.
+    dialog->BitBtnCancel->setFocus();
+    QTest::keyClick(dialog->BitBtnCancel, Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(storedEntry(2), stored);
+    EXPECT_EQ(readLabelsCalls, 0);
+}

@@ -214,3 +214,37 @@ TEST_F(WorkDaysDialogTest, ShiftEnterOnMondayWrapsAroundToCancel)
 }
 
 } // namespace
+
+TEST_F(WorkDaysDialogTest, EnterPressesTheFocusedButtonElsewhereOk)
+{
+    struct Case
+    {
+        const char* name;
+        const char* focus;
+        QDialog::DialogCode result;
+        bool stored;
+    } cases[] = {
+        {"on キャンセル: cancels", "BitBtn2", QDialog::Rejected, false},
+        {"on OK: saves", "BitBtn1", QDialog::Accepted, true},
+        {"on a box: the default OK", "CheckFri", QDialog::Accepted, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(SettingsStore().filePath()); // nothing stored yet
+        auto dialog = createDialog();
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        auto* focus = dialog->findChild<QWidget*>(QString::fromLatin1(c.focus));
+        focus->setFocus();
+        // The focused button shows as the one Enter presses.
+        if (auto* button = qobject_cast<QPushButton*>(focus)) {
+            EXPECT_TRUE(button->isDefault());
+            EXPECT_EQ(dialog->BitBtn1->isDefault(), button == dialog->BitBtn1);
+        }
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), c.result);
+        EXPECT_EQ(storedValues().contains(QStringLiteral("<missing>")), !c.stored);
+    }
+}
