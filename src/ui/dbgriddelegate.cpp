@@ -124,6 +124,12 @@ bool DBGridDelegate::eventFilter(QObject* object, QEvent* event)
             return true;
         }
     }
+    // Another window taking the focus (an error box about this very editor's text, another
+    // program) leaves the editor as it is: handing its text on then would report a refused
+    // value a second time and close the editor with the text the user is to correct.
+    if (editor && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+        return false;
     return QStyledItemDelegate::eventFilter(object, event);
 }
 

@@ -512,8 +512,19 @@ TEST_F(EditIntegrityTest, CompletionOutsideZeroToHundredIsRefusedAndTheRowStaysI
             EXPECT_EQ(tasks().state(), DataSetState::Edit);
             EXPECT_EQ(storedTasks(), QStringList{QStringLiteral("a|2024/01/01||")});
             if (!byEnter) {
-                EXPECT_NE(form.cxGridTask->indexWidget(form.cxGridTask->currentIndex()), nullptr)
-                    << "the editor stays open with the text to correct";
+                // The real error box takes the focus from the window; that must neither hand the
+                // refused text on again (a second box) nor close the editor and lose the text.
+                QWidget* open = form.cxGridTask->indexWidget(form.cxGridTask->currentIndex());
+                ASSERT_NE(open, nullptr) << "the editor stays open with the text to correct";
+                {
+                    QWidget box;
+                    box.show();
+                    QApplication::setActiveWindow(&box);
+                    QApplication::processEvents();
+                }
+                showActive(form);
+                EXPECT_EQ(testPrompter().errors(), QStringList{refused});
+                EXPECT_EQ(form.cxGridTask->indexWidget(form.cxGridTask->currentIndex()), open);
             }
             click(form.DBNavigator2, DBNavigator::Cancel);
             EXPECT_EQ(form.cxGridTask->indexWidget(form.cxGridTask->currentIndex()), nullptr);
