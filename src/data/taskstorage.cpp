@@ -156,6 +156,11 @@ void TaskStorage::postEvent(const SchedulerEvent& event)
     m_table.post();
 }
 
+bool TaskStorage::canCreateEvents() const
+{
+    return m_table.canInsert();
+}
+
 qint64 TaskStorage::createEvent(const SchedulerEvent& event)
 {
     m_table.append();

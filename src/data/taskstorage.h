@@ -22,6 +22,8 @@ public:
     void postEvent(const SchedulerEvent& event) override;
     qint64 createEvent(const SchedulerEvent& event) override;
     void deleteEvent(qint64 id) override;
+    // A task needs a saved project to belong to.
+    bool canCreateEvents() const override;
 
     // The event a task row stands for; empty columns read as the scheduler's defaults.
     static SchedulerEvent eventFromRecord(const Record& record);

@@ -14,8 +14,9 @@
 QMenu* GanttContextMenu::timeLineMenu(SchedulerControl& control, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
-    menu->addAction(QStringLiteral("新規イベント(&N)"), menu,
-                    [&control] { runGuarded([&] { control.newEvent(); }); });
+    QAction* create = menu->addAction(QStringLiteral("新規イベント(&N)"), menu,
+                                      [&control] { runGuarded([&] { control.newEvent(); }); });
+    create->setEnabled(control.canCreateEvents());
     if (control.minorUnit() == ScaleUnit::Day)
         menu->addAction(QStringLiteral("今日(&O)"), menu,
                         [&control] { runGuarded([&] { control.goToToday(); }); });

@@ -273,6 +273,11 @@ void SchedulerControl::openEvent(qint64 id)
         postEvent(dialog.editedEvent());
 }
 
+bool SchedulerControl::canCreateEvents() const
+{
+    return m_storage && m_storage->canCreateEvents();
+}
+
 void SchedulerControl::newEvent()
 {
     if (!m_storage)

@@ -106,6 +106,7 @@ public:
     void openEvent(qint64 id);
     // Opens the event dialog for a new event over the selected time range; on OK it is created.
     void newEvent();
+    bool canCreateEvents() const;
     void setEventLabel(qint64 id, qint32 color);
 
 signals:

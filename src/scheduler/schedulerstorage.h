@@ -29,6 +29,9 @@ public:
     // Deletes the event with this id. Throws AppError when the deletion is refused.
     virtual void deleteEvent(qint64 id) = 0;
 
+    // Whether a new event could be stored now; the chart offers to create one only then.
+    virtual bool canCreateEvents() const { return true; }
+
     // Whether a new event starts with its reminder on.
     virtual bool reminderByDefault() const { return false; }
 

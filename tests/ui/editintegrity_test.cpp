@@ -11,7 +11,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -553,9 +555,25 @@ TEST_F(EditIntegrityTest, NoTaskCanBeCreatedWithoutASavedProject)
     EXPECT_TRUE(storedTasks().isEmpty());
     EXPECT_TRUE(shownTasks(form).isEmpty());
 
-    // Once a project is saved, the button is there again.
+    // The chart offers no new task either.
+    const auto chartOffersNewTask = [&form] {
+        QWidget* rows = form.cxSchedulerTavimolen->ganttView()->viewport();
+        const QPoint point(rows->width() / 2, rows->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, rows->mapToGlobal(point));
+        QApplication::sendEvent(rows, &event);
+        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return false;
+        const bool offered = menu->actions().value(0) && menu->actions().value(0)->isEnabled();
+        menu->close();
+        return offered;
+    };
+    EXPECT_FALSE(chartOffersNewTask());
+
+    // Once a project is saved, the button and the chart's menu entry are there again.
     addProject(QStringLiteral("P"));
     EXPECT_TRUE(form.DBNavigator2->button(DBNavigator::Insert)->isEnabled());
+    EXPECT_TRUE(chartOffersNewTask());
 }
 
 TEST_F(EditIntegrityTest, AfterARefusedCommitTheWindowShowsWhatTheFilesHold)
