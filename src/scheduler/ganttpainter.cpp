@@ -30,6 +30,15 @@ const QColor TodayLine(255, 160, 0);
 constexpr double ArrowSize = 5.0;
 constexpr double LinkStub = 8.0;
 
+// A horizontal line that fills the pixel row y, as the task list beside the chart draws its
+// grid. A line drawn through y is centred on the top edge of that row: on a screen scaled by
+// a factor above one it reaches half a pixel into the row above and stands a device pixel
+// higher than the list's line.
+void fillPixelRow(QPainter& painter, const QRect& exposed, int y, const QColor& color)
+{
+    painter.fillRect(QRect(exposed.left(), y, exposed.width(), 1), color);
+}
+
 void drawArrowHead(QPainter& painter, const QPointF& tip, const QPointF& from)
 {
     const double direction = tip.x() >= from.x() ? 1.0 : -1.0;
@@ -84,7 +93,7 @@ void GanttPainter::paintGrid(QPainter& painter, const QRect& exposed, qint64 fir
     const auto [firstRow, lastRow] = m_geometry.rowsIn(exposed.top(), exposed.bottom());
     for (int row = firstRow; row <= lastRow; ++row) {
         const int y = m_geometry.rowTop(row) + m_layout.rowHeight() - 1;
-        painter.drawLine(exposed.left(), y, exposed.right(), y);
+        fillPixelRow(painter, exposed, y, GridLine);
     }
 }
 
@@ -94,9 +103,8 @@ void GanttPainter::paintHeader(QPainter& painter, const QRect& exposed, qint64 f
         return;
     const int band = m_state.headerHeight / 2;
     painter.fillRect(QRect(exposed.left(), 0, exposed.width(), m_state.headerHeight), HeaderBackground);
-    painter.setPen(HeaderLine);
-    painter.drawLine(exposed.left(), band, exposed.right(), band);
-    painter.drawLine(exposed.left(), m_state.headerHeight - 1, exposed.right(), m_state.headerHeight - 1);
+    fillPixelRow(painter, exposed, band, HeaderLine);
+    fillPixelRow(painter, exposed, m_state.headerHeight - 1, HeaderLine);
     const QFontMetrics metrics(painter.font());
     for (qint64 column = first; column <= last; ++column) {
         const double x = m_scale.xOfColumn(column);

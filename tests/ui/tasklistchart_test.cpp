@@ -3,13 +3,18 @@
 #include "scheduler/ganttview.h"
 #include "scheduler/schedulercontrol.h"
 #include "scheduler/schedulerevent.h"
+#include "scheduler/timescale.h"
 #include "ui/dbgrid.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
+#include <QProcess>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -83,6 +88,50 @@ protected:
         QApplication::sendEvent(target, &wheel);
     }
 
+    // The device-pixel rows, from top to bottom in window coordinates, where the window as
+    // drawn shows a line across the pixel column at x: the pixels that differ from the
+    // column's most common colour.
+    static QList<int> drawnLines(const QImage& shot, int x, int top, int bottom)
+    {
+        const qreal ratio = shot.devicePixelRatio();
+        const int column = int(x * ratio);
+        const int first = int(std::ceil(top * ratio)), last = int(bottom * ratio) - 1;
+        QHash<QRgb, int> counts;
+        for (int y = first; y <= last; ++y)
+            ++counts[shot.pixel(column, y)];
+        const QRgb background =
+            std::max_element(counts.keyValueBegin(), counts.keyValueEnd(), [](const auto& a, const auto& b) {
+                return a.second < b.second;
+            })->first;
+        QList<int> lines;
+        for (int y = first; y <= last; ++y)
+            if (shot.pixel(column, y) != background)
+                lines << y;
+        return lines;
+    }
+
+    // The list's grid lines and the chart's row lines fall on the same device pixels: compares
+    // a pixel column of the list right of its captions with one in the middle of a day of the
+    // chart's third week, where no bar is drawn. The list's current row, drawn highlighted, is
+    // left out.
+    void expectDrawnRowLinesMeet() const
+    {
+        const QImage shot = form->grab().toImage();
+        const QWidget* listRows = list().viewport();
+        const QPoint listAt = listRows->mapTo(form, QPoint(listRows->width() - 4, 0));
+        const TimeScale& scale = gantt().scale();
+        const double day =
+            scale.xOfColumn(scale.columnAt(gantt().viewport()->width() - 40)) + scale.unitWidth() / 2.0;
+        const int chartX = gantt().viewport()->mapTo(form, QPoint(int(day), 0)).x();
+        const auto [currentTop, currentHeight] = listRow(list().currentIndex().row());
+        const int top = std::max(listAt.y(), currentTop + currentHeight);
+        const int bottom = listAt.y() + listRows->height();
+
+        const QList<int> listLines = drawnLines(shot, listAt.x(), top, bottom);
+        EXPECT_GE(listLines.size(), 5);
+        EXPECT_EQ(listLines, drawnLines(shot, chartX, top, bottom));
+    }
+
     TFormMain* form = nullptr;
 };
 
@@ -136,6 +185,39 @@ TEST_F(TaskListChartTest, RowsLineUpAndScrollTogetherWhicheverSideIsScrolled)
     }
     EXPECT_EQ(chartBar().value(), chartBar().maximum());
     EXPECT_EQ(tasks().currentRow(), TaskCount - 1);
+}
+
+// On a screen scaled by a fraction as well: run at the scale factors of the test below.
+TEST_F(TaskListChartTest, DrawnRowLinesMeet)
+{
+    expectDrawnRowLinesMeet();
+    chartBar().setValue(7 * 36 + 11); // part of a row scrolled out
+    settle();
+    expectDrawnRowLinesMeet();
+}
+
+// A scale factor holds for the whole application, so each runs the test above in a process
+// of its own.
+TEST(TaskListChartScaleTest, DrawnRowLinesMeetOnScaledScreens)
+{
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        GTEST_SKIP() << "already scaled";
+    for (const char* factor : {"1.25", "1.5", "2"}) {
+        SCOPED_TRACE(factor);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(factor));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=TaskListChartTest.DrawnRowLinesMeet")});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QByteArray output = child.readAll();
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << output.constData();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+    }
 }
 
 TEST_F(TaskListChartTest, RowsStayLinedUpWhenTheWindowAndItsPanelsChangeSize)
