@@ -1,6 +1,7 @@
 #include "db/newtablefile.h"
 
 #include "base/apperror.h"
+#include "base/systemerrortext.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,7 +11,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -29,11 +29,6 @@ void reachStage(NewTableFile::Stage stage)
 {
     if (stageHook())
         stageHook()(stage);
-}
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 AppError creationError(const QString& path, const QString& reason)
@@ -96,12 +91,12 @@ int createPrivateFile(const QString& path, QString* privatePath)
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)
-            throw creationError(path, systemError(errno));
+            throw creationError(path, systemErrorText(errno));
         ::flock(fd, LOCK_EX);
         *privatePath = candidate;
         return fd;
     }
-    throw creationError(path, systemError(EEXIST));
+    throw creationError(path, systemErrorText(EEXIST));
 }
 
 // Moves from to to unless to exists. Returns false when to exists; from is then left.
@@ -119,7 +114,7 @@ bool placeWithoutReplacing(const QString& from, const QString& to)
         return true;
     if (errno == EEXIST)
         return false;
-    throw creationError(to, systemError(errno == EINVAL || errno == ENOSYS ? linkError : errno));
+    throw creationError(to, systemErrorText(errno == EINVAL || errno == ENOSYS ? linkError : errno));
 }
 
 void runSql(sqlite3* db, const QString& sql, const QString& path)
@@ -200,7 +195,7 @@ bool NewTableFile::create(const QString& path, const QString& schemaSql)
         writeSchema(privatePath, schemaSql, path);
         reachStage(Stage::Committed);
         if (::fsync(fd) != 0)
-            throw creationError(path, systemError(errno));
+            throw creationError(path, systemErrorText(errno));
         placed = placeWithoutReplacing(privatePath, path);
     } catch (...) {
         cleanUp();

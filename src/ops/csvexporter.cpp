@@ -3,14 +3,18 @@
 #include "base/apperror.h"
 #include "base/cp932.h"
 #include "base/prompter.h"
+#include "base/systemerrortext.h"
 #include "data/tdtmtavimolen.h"
 #include "db/record.h"
 
 #include <QCursor>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QScopeGuard>
+
+#include <cerrno>
 
 namespace {
 
@@ -25,6 +29,25 @@ void applicationBusyCursor(bool busy)
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     else
         QGuiApplication::restoreOverrideCursor();
+}
+
+enum class FileStep
+{
+    Create,
+    Write
+};
+
+// The message for a file that could not be created or written, with the cause in Japanese.
+// The failing call has just set errno: it was cleared before the call, so a failure Qt finds
+// without a system call (a folder at the chosen path) borrows no older error and is
+// recognised here.
+AppError fileError(FileStep step, const QString& path, int error)
+{
+    if (error == 0 && QFileInfo(path).isDir())
+        error = EISDIR;
+    const QString sentence = step == FileStep::Create ? QStringLiteral("CSVファイル %1 を作成できません。%2")
+                                                      : QStringLiteral("CSVファイル %1 に書き込めません。%2");
+    return AppError(sentence.arg(QDir::toNativeSeparators(path), systemErrorText(error)));
 }
 
 QString quotedValue(QString value)
@@ -73,9 +96,9 @@ void CsvExporter::writeTasks(const QString& path)
     // Nothing reaches the chosen path before commit(); a QSaveFile left without a commit
     // removes its temporary file.
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        throw AppError(QStringLiteral("CSVファイル %1 を作成できません: %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw fileError(FileStep::Create, path, errno);
 
     const int start = tasks.fieldIndex(QStringLiteral("Start"));
     const int finish = tasks.fieldIndex(QStringLiteral("Finish"));
@@ -96,9 +119,9 @@ void CsvExporter::writeTasks(const QString& path)
     }
     // commit() flushes the write buffer itself but, in Qt 6.4, renames the file even when
     // that flush fails (a full disk); an explicit flush first catches the failure.
+    errno = 0;
     if (!file.flush() || !file.commit())
-        throw AppError(QStringLiteral("CSVファイル %1 に書き込めません: %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw fileError(FileStep::Write, path, errno);
 }
 
 void CsvExporter::writeLine(QSaveFile& file, const QStringList& values)
@@ -108,7 +131,7 @@ void CsvExporter::writeLine(QSaveFile& file, const QStringList& values)
     for (const QString& value : values)
         quoted << quotedValue(value);
     const QByteArray bytes = Cp932::encode(quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n"));
+    errno = 0;
     if (file.write(bytes) != bytes.size())
-        throw AppError(QStringLiteral("CSVファイル %1 に書き込めません: %2")
-                           .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
+        throw fileError(FileStep::Write, file.fileName(), errno);
 }

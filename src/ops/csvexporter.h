@@ -30,8 +30,8 @@ public:
     // Shows the save prompt ("CSVファイルへの出力"); on cancel nothing happens. Otherwise
     // writes the file with the busy cursor shown and the task views suspended, leaving the
     // project's last task current, and shows "CSVファイルへ保存しました。". A file that cannot
-    // be created, written or put in place throws AppError; the completion message is then
-    // not shown.
+    // be created, written or put in place throws AppError, whose message names the file and
+    // the cause in Japanese; the completion message is then not shown.
     void exportTasks();
 
     // The name the next prompt proposes.

@@ -8,11 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -188,7 +190,7 @@ TEST_F(CsvExporterTest, CancelWritesNothingAndTheNextPromptProposesTheLastPath)
     EXPECT_EQ(testPrompter().fileRequests[2].proposedName, path);
 }
 
-TEST_F(CsvExporterTest, FailureLeavesAnExistingFileAsItWas)
+TEST_F(CsvExporterTest, FailureNamesFileAndCauseInJapaneseAndLeavesAnExistingFileAsItWas)
 {
     addProject(QStringLiteral("週"));
     for (int i = 0; i < 200; ++i)
@@ -199,20 +201,41 @@ TEST_F(CsvExporterTest, FailureLeavesAnExistingFileAsItWas)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(old);
     }
+    const QString plainFile = home.path() + QStringLiteral("/notes.txt");
+    {
+        QFile f(plainFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString folder = home.path() + QStringLiteral("/folder.csv");
+    const QString readOnly = home.path() + QStringLiteral("/readonly");
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("folder.csv")));
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("readonly")));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const QStringList before = QDir(home.path()).entryList(QDir::Files);
 
     struct Row
     {
         const char* name;
         QString target;
-        rlim_t fileSizeLimit; // the disk "fills" once a file reaches this size
+        rlim_t fileSizeLimit; // writing fails once a file reaches this size
+        const char* message;  // %1: the chosen file
     };
     const Row rows[] = {
-        {"the folder does not exist", home.path() + QStringLiteral("/missing/tasks.csv"), RLIM_INFINITY},
-        {"the disk fills while lines are written", path, 4096},
+        {"the folder does not exist", home.path() + QStringLiteral("/missing/tasks.csv"), RLIM_INFINITY,
+         "CSVファイル %1 を作成できません。フォルダーが見つかりません。"},
+        {"a file stands where a folder should be", plainFile + QStringLiteral("/tasks.csv"), RLIM_INFINITY,
+         "CSVファイル %1 を作成できません。パスの途中に、フォルダーではなくファイルがあります。"},
+        {"a folder has the chosen name", folder, RLIM_INFINITY,
+         "CSVファイル %1 を作成できません。同じ名前のフォルダーがあります。"},
+        {"the folder is read-only", readOnly + QStringLiteral("/tasks.csv"), RLIM_INFINITY,
+         "CSVファイル %1 を作成できません。書き込む権限がありません。"},
+        {"the file outgrows the size allowed while lines are written", path, 4096,
+         "CSVファイル %1 に書き込めません。ファイルが大きすぎます。"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        if (row.target.startsWith(readOnly) && geteuid() == 0)
+            continue; // permissions do not stop the superuser
         testPrompter().clear();
         cursor.clear();
         rlimit saved{};
@@ -223,13 +246,14 @@ TEST_F(CsvExporterTest, FailureLeavesAnExistingFileAsItWas)
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
 
         testPrompter().fileAnswers.push_back(row.target);
-        if (QFile::exists(row.target))
+        if (QFileInfo::exists(row.target))
             testPrompter().yesNoAnswers.push_back(true);
         try {
             exporter.exportTasks();
             ADD_FAILURE() << "no error";
         } catch (const AppError& error) {
-            EXPECT_TRUE(error.message().startsWith(QStringLiteral("CSVファイル "))) << error.what();
+            EXPECT_EQ(error.message(),
+                      QString::fromUtf8(row.message).arg(QDir::toNativeSeparators(row.target)));
         }
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, oldHandler);
@@ -240,6 +264,7 @@ TEST_F(CsvExporterTest, FailureLeavesAnExistingFileAsItWas)
         EXPECT_EQ(cursor, (QList<bool>{true, false}));
         EXPECT_FALSE(tasks().controlsDisabled());
     }
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 } // namespace
