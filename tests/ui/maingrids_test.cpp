@@ -182,7 +182,6 @@ TEST_F(MainGridsTest, TypingEditsTheRowEnterMovesOnEscCancels)
     EXPECT_EQ(indicatorOf(grid, 0), QStringLiteral("▶"));
 }
 
-
 TEST_F(MainGridsTest, TypingIntoAFilledCellReplacesItsText)
 {
     // Every kind of text editor of the task grid: a key pressed on a filled cell starts the
