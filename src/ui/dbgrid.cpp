@@ -1,5 +1,6 @@
 #include "ui/dbgrid.h"
 
+#include "base/apperror.h"
 #include "base/guard.h"
 #include "base/prompter.h"
 #include "db/table.h"
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -90,32 +92,78 @@ void DBGrid::submitEditor()
     QWidget* editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr;
     if (!editor || m_committing)
         return;
-    const int row = tableRow(currentIndex().row());
-    const int field = m_model->fieldIndex(currentIndex().column());
-    if (row == table().currentRow() && row >= 0) {
-        const QString text = DBGridDelegate::editorText(editor);
-        if (text != table().displayText(row, field)) {
-            if (!table().isEditing())
-                table().edit();
-            table().setFieldText(field, text);
-        }
-    }
+    handOn(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void DBGrid::discardEditor()
 {
+    m_refused = nullptr;
     if (QWidget* editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr)
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
+void DBGrid::handOn(QWidget* editor)
+{
+    const int row = tableRow(currentIndex().row());
+    const int field = m_model->fieldIndex(currentIndex().column());
+    if (row != table().currentRow() || row < 0)
+        return;
+    const QString text = DBGridDelegate::editorText(editor);
+    if (text == table().displayText(row, field))
+        return;
+    QString refusal;
+    try {
+        if (!table().isEditing())
+            table().edit();
+        table().setFieldText(field, text);
+        return;
+    } catch (const SilentCancel&) {
+        throw;
+    } catch (const AppError& error) {
+        refusal = error.message();
+    } catch (const std::exception& error) {
+        refusal = QString::fromUtf8(error.what());
+    }
+    // One action (a focus move and the post it starts, a navigator's insert after it) shows
+    // the refusal once; pressed again later, a command reports it again.
+    if (m_reportedEditor != editor || m_reportedText != text) {
+        Prompter::instance().showError(refusal);
+        m_reportedEditor = editor;
+        m_reportedText = text;
+        QTimer::singleShot(0, this, [this] { m_reportedEditor = nullptr; });
+    }
+    throw SilentCancel();
+}
+
 void DBGrid::commitData(QWidget* editor)
 {
-    // The row is written through the model here; the data set's own call to submitEditor
-    // during that write has nothing more to hand on.
+    // The row is written here; the data set's own call to submitEditor during that write has
+    // nothing more to hand on.
+    if (editor != indexWidget(currentIndex())) {
+        QTableView::commitData(editor);
+        return;
+    }
     m_committing = true;
     const auto done = qScopeGuard([this] { m_committing = false; });
-    QTableView::commitData(editor);
+    m_refused = nullptr;
+    try {
+        handOn(editor);
+    } catch (const SilentCancel&) {
+        m_refused = editor;
+    }
+}
+
+void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // A refused text stays where it was typed (Enter, or the focus moving on to another
+    // control), to be corrected or cancelled, rather than closing with the text lost.
+    if (editor && editor == m_refused) {
+        m_refused = nullptr;
+        if (indexWidget(currentIndex()) == editor)
+            return;
+    }
+    QTableView::closeEditor(editor, hint);
 }
 
 int DBGrid::tableRow(int row) const

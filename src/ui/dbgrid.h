@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTableView>
 
 class DataSetTableModel;
@@ -34,8 +35,9 @@ public:
     void setRowIndicator(bool shown);
 
     // Hands the text of an open cell editor to the data set's edit buffer and closes the
-    // editor; throws, leaving the editor open, when the field refuses the text. The data set
-    // calls this before each of its commands.
+    // editor. When the field refuses the text, the refusal is shown and the command stopped
+    // (SilentCancel), leaving the editor open with the text to correct. The data set calls
+    // this before each of its commands.
     void submitEditor();
     // Closes an open cell editor without handing its text on (the data set cancelled).
     void discardEditor();
@@ -58,11 +60,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    void handOn(QWidget* editor);
     void followTable();
     void highlightCurrentRow();
     void applyColumns();
@@ -78,4 +82,10 @@ private:
     bool m_enterNextCell = false;
     bool m_following = false;
     bool m_committing = false;
+    // The editor whose text was just refused: it stays open instead of closing.
+    QPointer<QWidget> m_refused;
+    // The refusal last shown, so that one user action (a focus move and the post it starts,
+    // the command after it) reports it once.
+    QPointer<QWidget> m_reportedEditor;
+    QString m_reportedText;
 };

@@ -77,7 +77,13 @@ void DBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) co
         else
             combo->setCurrentIndex(combo->findText(text));
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
-        memo->setPlainText(text);
+        // Opened with its text selected, as the view does for line editors: a key that opens
+        // the memo then starts the remark afresh instead of landing before the old text. A
+        // refresh with the same text leaves the selection and caret alone.
+        if (memo->toPlainText() != text) {
+            memo->setPlainText(text);
+            memo->selectAll();
+        }
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setText(text);
     }

@@ -24,19 +24,35 @@ void GridFooter::setText(const QString& text)
     update();
 }
 
-QRect GridFooter::cellRect() const
+QRect GridFooter::columnRect() const
 {
     const QHeaderView* header = m_grid->horizontalHeader();
-    const int x = mapFromGlobal(m_grid->viewport()->mapToGlobal(QPoint(0, 0))).x();
-    return QRect(x + header->sectionViewportPosition(m_column), 1, header->sectionSize(m_column),
+    return QRect(viewportLeft() + header->sectionViewportPosition(m_column), 1, header->sectionSize(m_column),
                  height() - 2);
+}
+
+int GridFooter::viewportLeft() const
+{
+    return mapFromGlobal(m_grid->viewport()->mapToGlobal(QPoint(0, 0))).x();
+}
+
+QRect GridFooter::cellRect() const
+{
+    // Scrolled sideways, the column's cell is cut at the grid's cells as the column itself is,
+    // rather than reaching under the row indicator or beyond the grid.
+    const QRect cells(viewportLeft(), 0, m_grid->viewport()->width(), height());
+    return columnRect().intersected(cells);
 }
 
 void GridFooter::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    const QRect cell = cellRect();
+    const QRect visible = cellRect();
+    if (visible.isEmpty())
+        return;
+    painter.setClipRect(visible);
+    const QRect cell = columnRect();
     painter.fillRect(cell, m_style.background.value_or(palette().base().color()));
     painter.setPen(palette().mid().color());
     painter.drawRect(cell.adjusted(0, 0, -1, -1));

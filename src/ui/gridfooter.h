@@ -18,13 +18,18 @@ public:
 
     void setText(const QString& text);
     QString text() const { return m_text; }
-    // Where the summary cell is drawn, in the footer's coordinates.
+    // Where the summary cell is drawn, in the footer's coordinates: the part of its column's
+    // width that shows in the grid (empty while the column is scrolled out of sight).
     QRect cellRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The whole width of the column, visible or not.
+    QRect columnRect() const;
+    int viewportLeft() const;
+
     DBGrid* m_grid;
     int m_column;
     const GridStyle& m_style;

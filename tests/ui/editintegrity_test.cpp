@@ -6,6 +6,7 @@
 #include "scheduler/schedulerevent.h"
 #include "scheduler/schedulereventdialog.h"
 #include "ui/dbgrid.h"
+#include "ui/dbgriddelegate.h"
 #include "ui/dbnavigator.h"
 
 #include <QAbstractItemView>
@@ -633,3 +634,56 @@ TEST_F(EditIntegrityTest, AfterARefusedCommitTheWindowShowsWhatTheFilesHold)
 }
 
 } // namespace
+
+TEST_F(EditIntegrityTest, ARefusedValueLeftForAnotherControlStaysToBeCorrected)
+{
+    // Typed into a new project's cell, a value the field refuses, and then the focus moves on
+    // to another control of the window: the refusal is reported once, nothing is saved, and
+    // the text stays in its open editor, whatever the focus move was meant to start.
+    struct Case
+    {
+        const char* name;
+        std::function<void(TFormMain&)> leave;
+    };
+    const Case cases[] = {
+        {"task navigator's insert", [](TFormMain& form) { click(form.DBNavigator2, DBNavigator::Insert); }},
+        {"a click into the task grid",
+         [](TFormMain& form) { form.cxGridTask->setFocus(Qt::MouseFocusReason); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome ownHome;
+        startDataModule();
+        addProject(QStringLiteral("Alpha"));
+        TFormMain& form = startForm();
+        showActive(form);
+        click(form.DBNavigator1, DBNavigator::Insert);
+        typeInCell(form.cxGridProject, 0, QStringLiteral("Beta"));
+        QWidget* editor = typeInCell(form.cxGridProject, 1, QStringLiteral("abc"));
+        testPrompter().clear();
+
+        c.leave(form);
+        QApplication::processEvents();
+
+        EXPECT_EQ(testPrompter().errors().size(), 1) << testPrompter().errors().join(u'/').toStdString();
+        EXPECT_EQ(storedProjects(), QStringList{QStringLiteral("Alpha|週|")});
+        EXPECT_EQ(projects().state(), DataSetState::Insert);
+        EXPECT_EQ(tasks().state(), DataSetState::Browse);
+        DBGrid* grid = form.cxGridProject;
+        ASSERT_EQ(grid->indexWidget(grid->currentIndex()), editor) << "the editor stays open";
+        EXPECT_EQ(DBGridDelegate::editorText(editor), QStringLiteral("abc"));
+
+        // Corrected, the row saves as typed.
+        grid->setFocus();
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(line, nullptr);
+        line->setFocus();
+        typeInto(line, QStringLiteral("202405"));
+        click(form.DBNavigator1, DBNavigator::Post);
+        EXPECT_EQ(projects().state(), DataSetState::Browse);
+        EXPECT_EQ(projects().fieldByName(QStringLiteral("StartYearMonth")).asString(),
+                  QStringLiteral("202405"));
+        delete FormMain;
+        delete DtmTavimolen;
+    }
+}

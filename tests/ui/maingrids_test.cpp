@@ -182,6 +182,37 @@ TEST_F(MainGridsTest, TypingEditsTheRowEnterMovesOnEscCancels)
     EXPECT_EQ(indicatorOf(grid, 0), QStringLiteral("▶"));
 }
 
+TEST_F(MainGridsTest, TypingIntoAFilledCellReplacesItsText)
+{
+    // Every kind of text editor of the task grid: a key pressed on a filled cell starts the
+    // text afresh, the remark's memo too, so what is typed never lands in front of old text.
+    startDataModule();
+    addProject(QStringLiteral("Alpha"));
+    addTask(QStringLiteral("old caption"), {2024, 1, 1}, {2024, 1, 2});
+    tasks().edit();
+    tasks().fieldByName(QStringLiteral("Message")).setAsString(QStringLiteral("old remark"));
+    tasks().post();
+    TFormMain& form = startForm();
+    showActive(form);
+    const struct
+    {
+        int column;
+        const char* field;
+    } cells[] = {{3, "Caption"}, {6, "Message"}};
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(cell.field);
+        DBGrid* grid = form.cxGridTask;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->viewIndex(0, cell.column));
+        QTest::keyClicks(grid, QStringLiteral("N"));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, grid);
+        QTest::keyClicks(editor, QStringLiteral("ew"));
+        QTest::mouseClick(form.DBNavigator2->button(DBNavigator::Post), Qt::LeftButton);
+        EXPECT_EQ(tasks().state(), DataSetState::Browse);
+        EXPECT_EQ(tasks().fieldByName(QString::fromLatin1(cell.field)).asString(), QStringLiteral("New"));
+    }
+}
 TEST_F(MainGridsTest, CurrentRowFollowsBothWaysAlsoWhenSorted)
 {
     startDataModule();

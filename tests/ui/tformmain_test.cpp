@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
@@ -646,4 +647,35 @@ TEST_F(FormMainTest, FooterSumHasDigitGrouping)
     addTask(QStringLiteral("long"), {2000, 1, 1}, {2004, 1, 1});
     TFormMain& form = startForm();
     EXPECT_EQ(form.cxGridTaskFooter->text(), QStringLiteral("1,461"));
+}
+
+TEST_F(FormMainTest, FooterCellStaysUnderTheGridsCells)
+{
+    // Scrolled sideways, the sum is drawn only where its column shows, never under the row
+    // indicator or beside the grid.
+    startDataModule();
+    addProject(QStringLiteral("P"));
+    addTask(QStringLiteral("a"), {2024, 1, 1}, {2024, 1, 8});
+    TFormMain& form = startForm();
+    form.resize(1024, 700);
+    form.show();
+    QApplication::processEvents();
+    GridFooter* footer = form.cxGridTaskFooter;
+    QWidget* viewport = form.cxGridTask->viewport();
+    const int left = footer->mapFromGlobal(viewport->mapToGlobal(QPoint(0, 0))).x();
+    const int right = left + viewport->width();
+    QScrollBar* bar = form.cxGridTask->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    for (int value : {0, bar->maximum() / 2, bar->maximum()}) {
+        SCOPED_TRACE(value);
+        bar->setValue(value);
+        QApplication::processEvents();
+        const QRect cell = footer->cellRect();
+        if (!cell.isEmpty()) {
+            EXPECT_GE(cell.left(), left);
+            EXPECT_LE(cell.right(), right);
+        }
+    }
+    bar->setValue(0);
+    EXPECT_FALSE(footer->cellRect().isEmpty());
 }
