@@ -322,7 +322,8 @@ void Database::commitTransaction()
         return;
     if (--m_transactionDepth > 0 || !m_connection)
         return;
-    const QString undone = QStringLiteral("変更をディスクに書き込めなかったため、この操作の変更は取り消されました");
+    const QString undone =
+        QStringLiteral("変更をディスクに書き込めなかったため、この操作の変更は取り消されました");
     // Out of the transaction before COMMIT: the engine ended it the only way it does by
     // itself, by rolling it back (a full disk, an I/O error).
     if (sqlite3_get_autocommit(m_connection))

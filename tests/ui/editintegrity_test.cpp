@@ -357,8 +357,7 @@ TEST_F(EditIntegrityTest, ClosingEndsEveryOpenEditorBeforeSaving)
              typeInCell(form.cxGridTask, 3, QStringLiteral("new"));
          },
          closeWindow,
-         {QStringLiteral("a|%1||").arg(today), QStringLiteral("b|%1||").arg(today),
-          QStringLiteral("new|||")},
+         {QStringLiteral("a|%1||").arg(today), QStringLiteral("b|%1||").arg(today), QStringLiteral("new|||")},
          QStringLiteral("new")},
         {"chart caption, close",
          chartCaption,
