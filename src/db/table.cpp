@@ -488,6 +488,12 @@ void Table::discardEditors()
             link.discard();
 }
 
+void Table::leaveRow()
+{
+    checkBrowseMode();
+    checkDetailsBrowseMode();
+}
+
 void Table::checkDetailsBrowseMode()
 {
     for (Table* detail : m_details)
@@ -498,8 +504,7 @@ void Table::checkDetailsBrowseMode()
 void Table::first()
 {
     requireActive();
-    checkBrowseMode();
-    checkDetailsBrowseMode();
+    leaveRow();
     setCurrent(m_rows.empty() ? -1 : 0, false);
     m_bof = true;
     m_eof = m_rows.empty();
@@ -509,8 +514,7 @@ void Table::first()
 void Table::next()
 {
     requireActive();
-    checkBrowseMode();
-    checkDetailsBrowseMode();
+    leaveRow();
     if (m_current + 1 < int(m_rows.size())) {
         m_current++;
         m_bof = false;
@@ -524,8 +528,7 @@ void Table::next()
 void Table::prior()
 {
     requireActive();
-    checkBrowseMode();
-    checkDetailsBrowseMode();
+    leaveRow();
     if (m_current > 0) {
         m_current--;
         m_bof = false;
@@ -539,8 +542,7 @@ void Table::prior()
 void Table::last()
 {
     requireActive();
-    checkBrowseMode();
-    checkDetailsBrowseMode();
+    leaveRow();
     m_current = int(m_rows.size()) - 1;
     m_eof = true;
     m_bof = m_rows.empty();
@@ -557,8 +559,7 @@ void Table::moveTo(int row)
         (row >= 0 && row < int(m_rows.size()) && m_key >= 0 && !(isEditing() && row == m_current))
             ? m_rows[row].value(m_key)
             : QVariant();
-    checkBrowseMode();
-    checkDetailsBrowseMode();
+    leaveRow();
     int index = row;
     if (!target.isNull()) {
         for (int i = 0; i < int(m_rows.size()); ++i)
@@ -577,8 +578,7 @@ void Table::moveTo(int row)
 bool Table::locate(const QString& field, const QVariant& value)
 {
     requireActive();
-    checkBrowseMode();
-    checkDetailsBrowseMode();
+    leaveRow();
     const int f = fieldIndex(field);
     for (int i = 0; i < int(m_rows.size()); ++i) {
         if (sameValue(m_rows[i].value(f), value)) {
@@ -635,8 +635,7 @@ void Table::insert()
     // saved first, so that the detail has a key to belong to.
     if (m_master && m_master->isActive())
         m_master->checkBrowseMode();
-    checkBrowseMode();
-    checkDetailsBrowseMode();
+    leaveRow();
     if (beforeInsert)
         beforeInsert(*this);
     const int position = m_current < 0 ? 0 : m_current;
@@ -659,8 +658,7 @@ void Table::append()
     // saved first, so that the detail has a key to belong to.
     if (m_master && m_master->isActive())
         m_master->checkBrowseMode();
-    checkBrowseMode();
-    checkDetailsBrowseMode();
+    leaveRow();
     if (beforeInsert)
         beforeInsert(*this);
     m_editBuffer = Record(&m_def);
@@ -793,8 +791,7 @@ Table::Bookmark Table::bookmark() const
 void Table::gotoBookmark(const Bookmark& bookmark)
 {
     requireActive();
-    checkBrowseMode();
-    checkDetailsBrowseMode();
+    leaveRow();
     for (int i = 0; i < int(m_rows.size()); ++i) {
         if (!bookmark.isNull() && sameValue(m_rows[i].value(m_key), bookmark)) {
             m_current = i;
@@ -822,8 +819,7 @@ void Table::enableControls()
 void Table::refresh()
 {
     requireActive();
-    checkBrowseMode();
-    checkDetailsBrowseMode();
+    leaveRow();
     const Bookmark key = bookmark();
     const int oldRow = m_current;
     const std::exception_ptr calcError = loadRows();

@@ -167,6 +167,8 @@ private:
     // Before this master leaves its row, each detail saves (or drops) its pending row, which
     // belongs to that row; a failing save stops the move.
     void checkDetailsBrowseMode();
+    // Before any move away from the current row: this row and the details' rows are saved.
+    void leaveRow();
     // The row holding this key, -1 when none does.
     int rowOfKey(const QVariant& key) const;
     void discardEditors();

@@ -112,28 +112,22 @@ void DBGrid::handOn(QWidget* editor)
     const QString text = DBGridDelegate::editorText(editor);
     if (text == table().displayText(row, field))
         return;
-    QString refusal;
     try {
         if (!table().isEditing())
             table().edit();
         table().setFieldText(field, text);
-        return;
     } catch (const SilentCancel&) {
         throw;
-    } catch (const AppError& error) {
-        refusal = error.message();
-    } catch (const std::exception& error) {
-        refusal = QString::fromUtf8(error.what());
-    }
-    // One action (a focus move and the post it starts, a navigator's insert after it) shows
-    // the refusal once; pressed again later, a command reports it again.
-    if (m_reportedEditor != editor || m_reportedText != text) {
-        Prompter::instance().showError(refusal);
+    } catch (...) {
+        // One action (a focus move and the post it starts, a navigator's insert after it)
+        // shows the refusal once; pressed again later, a command reports it again.
+        if (m_reportedEditor == editor && m_reportedText == text)
+            throw SilentCancel();
         m_reportedEditor = editor;
         m_reportedText = text;
         QTimer::singleShot(0, this, [this] { m_reportedEditor = nullptr; });
+        throw;
     }
-    throw SilentCancel();
 }
 
 void DBGrid::commitData(QWidget* editor)
@@ -146,12 +140,7 @@ void DBGrid::commitData(QWidget* editor)
     }
     m_committing = true;
     const auto done = qScopeGuard([this] { m_committing = false; });
-    m_refused = nullptr;
-    try {
-        handOn(editor);
-    } catch (const SilentCancel&) {
-        m_refused = editor;
-    }
+    m_refused = runGuarded([&] { handOn(editor); }) ? nullptr : editor;
 }
 
 void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

@@ -35,9 +35,9 @@ public:
     void setRowIndicator(bool shown);
 
     // Hands the text of an open cell editor to the data set's edit buffer and closes the
-    // editor. When the field refuses the text, the refusal is shown and the command stopped
-    // (SilentCancel), leaving the editor open with the text to correct. The data set calls
-    // this before each of its commands.
+    // editor. When the field refuses the text, the refusal is thrown (a SilentCancel when
+    // this action has reported it already), leaving the editor open with the text to correct.
+    // The data set calls this before each of its commands.
     void submitEditor();
     // Closes an open cell editor without handing its text on (the data set cancelled).
     void discardEditor();

@@ -34,6 +34,7 @@ TaskListChartLink::TaskListChartLink(DBGrid& list, QWidget& listFoot, SchedulerC
     connect(&m_chart, &SchedulerControl::currentEventChanged, this,
             [this](qint64 id) { listFollowsChart(id); });
     connect(&m_list.table(), &Table::currentChanged, this, &TaskListChartLink::chartFollowsList);
+    connect(&m_list.table(), &Table::rowsReset, this, &TaskListChartLink::chartFollowsList);
 
     for (QWidget* watched : {static_cast<QWidget*>(&m_list), m_list.viewport(),
                              static_cast<QWidget*>(m_chart.ganttView()), m_chart.ganttView()->viewport()})
@@ -113,7 +114,8 @@ void TaskListChartLink::rangeChanged()
 void TaskListChartLink::chartFollowsList()
 {
     const Table& table = m_list.table();
-    const bool onRow = table.isActive() && table.currentRow() >= 0;
+    // A row being inserted has no bar yet.
+    const bool onRow = table.isActive() && table.currentRow() >= 0 && table.state() != DataSetState::Insert;
     m_chart.setCurrentEvent(onRow ? table.row(table.currentRow()).asInteger(m_keyField) : 0);
 }
 

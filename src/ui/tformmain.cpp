@@ -303,12 +303,10 @@ QWidget* TFormMain::createUpperPart()
 
     new TaskListChartLink(*cxGridTaksList, *listFoot, *cxSchedulerTavimolen, QStringLiteral("ID"), this);
     // The chart's caption editor ends, like the grids' editors, before every command on the
-    // tasks; the chart's selected bar follows the current task.
+    // tasks.
     GanttView* gantt = cxSchedulerTavimolen->ganttView();
     DtmTavimolen->ProjectTable.addEditorLink(
         gantt, [gantt] { gantt->endCaptionEdit(true); }, [gantt] { gantt->endCaptionEdit(false); });
-    connect(&DtmTavimolen->ProjectTable, &Table::currentChanged, this, &TFormMain::selectCurrentTaskBar);
-    connect(&DtmTavimolen->ProjectTable, &Table::rowsReset, this, &TFormMain::selectCurrentTaskBar);
 
     Splitter2 = new PanelSplitter(PanelLeft, Qt::LeftEdge, 3);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
@@ -654,19 +652,6 @@ void TFormMain::cxGridTaskExit()
     Table& tasks = DtmTavimolen->ProjectTable;
     if (tasks.state() == DataSetState::Insert)
         tasks.post();
-}
-
-void TFormMain::selectCurrentTaskBar()
-{
-    const Table& tasks = DtmTavimolen->ProjectTable;
-    GanttView* gantt = cxSchedulerTavimolen->ganttView();
-    if (!tasks.isActive() || tasks.currentRow() < 0 || tasks.state() == DataSetState::Insert) {
-        gantt->setSelectedIds({});
-        return;
-    }
-    const qint64 id = tasks.currentRecord().asInteger(QStringLiteral("ID"));
-    if (!gantt->selectedIds().contains(id))
-        gantt->setSelectedIds({id});
 }
 
 const GridStyle* TFormMain::cxGrid1DBTableView1StylesGetContentStyle(int row)

@@ -157,8 +157,6 @@ private:
     QWidget* createUpperPart();
     void connectTaskStrip();
     void updateTaskFooter();
-    // The chart's selection is the current task (a bar that reacts to no mouse has none).
-    void selectCurrentTaskBar();
     void adoptFrame();
 
     std::unique_ptr<CsvExporter> m_csvExporter;
