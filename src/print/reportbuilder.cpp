@@ -81,6 +81,10 @@ PreparedReport ReportBuilder::build()
             walked.emplace_back(source, source->bookmark());
         }
     }
+    const auto putBack = [&walked] {
+        for (auto& [source, bookmark] : walked)
+            source->gotoBookmark(bookmark);
+    };
     PreparedReport report;
     try {
         collectSums();
@@ -89,16 +93,13 @@ PreparedReport ReportBuilder::build()
     } catch (...) {
         // The error that stopped the build is the one to report; a link that cannot go back
         // as well adds nothing to it.
-        for (auto& [source, bookmark] : walked) {
-            try {
-                source->gotoBookmark(bookmark);
-            } catch (...) {
-            }
+        try {
+            putBack();
+        } catch (...) {
         }
         throw;
     }
-    for (auto& [source, bookmark] : walked)
-        source->gotoBookmark(bookmark);
+    putBack();
     return report;
 }
 
