@@ -47,11 +47,13 @@ QList<std::pair<qint32, QString>> defaultLabels()
 
 void seedLabelEntries(const SettingsStore& store)
 {
-    for (int slot = 1; slot <= LabelEntryCount; ++slot) {
-        const QString name = labelEntryName(slot);
-        if (isBlank(store.ReadString(LabelsSection, name, QString())))
-            store.WriteString(LabelsSection, name, defaultLabelEntry(slot));
-    }
+    store.update([](SettingsBatch& settings) {
+        for (int slot = 1; slot <= LabelEntryCount; ++slot) {
+            const QString name = labelEntryName(slot);
+            if (isBlank(settings.ReadString(LabelsSection, name, QString())))
+                settings.WriteString(LabelsSection, name, defaultLabelEntry(slot));
+        }
+    });
 }
 
 void seedLabelEntries()

@@ -24,7 +24,8 @@ QString defaultLabelEntry(int slot);
 QList<std::pair<qint32, QString>> defaultLabels();
 
 // Start-up seeding: every entry that is missing or holds only blanks gets its slot's
-// default; any other value, a user's label, is never rewritten. Throws what the store
+// default; any other value, a user's label, is never rewritten. The defaults are written
+// together, so an interrupted start leaves all of them or none. Throws what the store
 // throws.
 void seedLabelEntries(const SettingsStore& store);
 void seedLabelEntries();

@@ -109,12 +109,18 @@ bool SettingsStore::ReadBool(const QString& section, const QString& name, bool d
 
 void SettingsStore::WriteString(const QString& section, const QString& name, const QString& value) const
 {
-    // A value that is already stored needs no lock and no write, so closing with unchanged
+    update([&](SettingsBatch& batch) { batch.WriteString(section, name, value); });
+}
+
+void SettingsStore::update(const std::function<void(SettingsBatch&)>& change) const
+{
+    // Values that are already stored need no lock and no write, so closing with unchanged
     // settings works even where the folder or the file may not be written.
-    const QByteArray stored = IniDocument::encodeValue(value);
-    if (const std::optional<QByteArray> bytes = readFile();
-        bytes && IniDocument::parse(*bytes).rawValue(section, name) == stored)
+    SettingsBatch unlocked(IniDocument::parse(readFile().value_or(QByteArray())));
+    change(unlocked);
+    if (!unlocked.isChanged())
         return;
+    const QString& section = unlocked.firstChangedSection();
 
     const QString folder = QFileInfo(m_filePath).absolutePath();
     if (!QDir().mkpath(folder))
@@ -125,7 +131,7 @@ void SettingsStore::WriteString(const QString& section, const QString& name, con
 
     // Re-read under the lock, so values another copy wrote since our last read survive.
     // A file that exists but cannot be read must not be replaced by one holding only
-    // this value.
+    // our values.
     QByteArray before;
     QFile current(m_filePath);
     if (current.exists()) {
@@ -137,27 +143,27 @@ void SettingsStore::WriteString(const QString& section, const QString& name, con
         current.close();
     }
 
-    IniDocument document = IniDocument::parse(before);
-    if (document.rawValue(section, name) == stored)
+    SettingsBatch batch(IniDocument::parse(before));
+    change(batch);
+    if (!batch.isChanged())
         return;
-    document.setRawValue(section, name, stored);
-    const QByteArray after = document.toBytes();
+    const QByteArray after = batch.document().toBytes();
 
     // The explicit flush matters: QSaveFile (Qt 6.4) commits a short file when the final
     // buffered write fails at commit time, as it does on a full disk.
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly) || file.write(after) != after.size() || !file.flush() ||
         !file.commit())
-        throw keyError(section);
+        throw keyError(batch.firstChangedSection());
     syncFolder(folder);
 }
 
 void SettingsStore::WriteInteger(const QString& section, const QString& name, qint32 value) const
 {
-    WriteString(section, name, QString::number(value));
+    update([&](SettingsBatch& batch) { batch.WriteInteger(section, name, value); });
 }
 
 void SettingsStore::WriteBool(const QString& section, const QString& name, bool value) const
 {
-    WriteString(section, name, value ? QStringLiteral("1") : QStringLiteral("0"));
+    update([&](SettingsBatch& batch) { batch.WriteBool(section, name, value); });
 }

@@ -121,8 +121,10 @@ WorkDays WorkDays::read(const SettingsStore& store, bool defaultValue)
 
 void WorkDays::write(const SettingsStore& store) const
 {
-    for (int day = Sunday; day <= Saturday; ++day)
-        store.WriteBool(Section, valueName(Day(day)), contains(Day(day)));
+    store.update([this](SettingsBatch& settings) {
+        for (int day = Sunday; day <= Saturday; ++day)
+            settings.WriteBool(Section, valueName(Day(day)), contains(Day(day)));
+    });
 }
 
 WorkDays WorkDays::forDayCount()

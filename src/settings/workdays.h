@@ -44,7 +44,7 @@ public:
     // Reads the seven values in the order Sun ... Sat, each with defaultValue when it is
     // missing or no integer. Throws what the store throws.
     static WorkDays read(const SettingsStore& store, bool defaultValue);
-    // Writes the seven values in the order Sun ... Sat as "1" or "0".
+    // Writes the seven values in the order Sun ... Sat as "1" or "0", in one update.
     void write(const SettingsStore& store) const;
 
     // The set the day count computes with: the stored values read in the order Mon ... Sun

@@ -64,14 +64,16 @@ int MainWindowSettings::readPanelBottomHeight() const
 
 void MainWindowSettings::write(const MainWindowState& state) const
 {
-    m_store.WriteBool(Options, QStringLiteral("Progress"), state.progress);
-    m_store.WriteBool(Options, QStringLiteral("ExpandButton"), state.expandButton);
-    m_store.WriteBool(Options, QStringLiteral("OnlyWeekDay"), state.onlyWeekDay);
-    m_store.WriteInteger(Position, QStringLiteral("Top"), state.top);
-    m_store.WriteInteger(Position, QStringLiteral("Left"), state.left);
-    m_store.WriteInteger(Position, QStringLiteral("Height"), state.height);
-    m_store.WriteInteger(Position, QStringLiteral("Width"), state.width);
-    m_store.WriteInteger(Form, QStringLiteral("UnitWidth"), state.unitWidth);
-    m_store.WriteInteger(PanelSize, QStringLiteral("PanelBottomLeftWidth"), state.panelBottomLeftWidth);
-    m_store.WriteInteger(PanelSize, QStringLiteral("PanelBottomHeight"), state.panelBottomHeight);
+    m_store.update([&state](SettingsBatch& settings) {
+        settings.WriteBool(Options, QStringLiteral("Progress"), state.progress);
+        settings.WriteBool(Options, QStringLiteral("ExpandButton"), state.expandButton);
+        settings.WriteBool(Options, QStringLiteral("OnlyWeekDay"), state.onlyWeekDay);
+        settings.WriteInteger(Position, QStringLiteral("Top"), state.top);
+        settings.WriteInteger(Position, QStringLiteral("Left"), state.left);
+        settings.WriteInteger(Position, QStringLiteral("Height"), state.height);
+        settings.WriteInteger(Position, QStringLiteral("Width"), state.width);
+        settings.WriteInteger(Form, QStringLiteral("UnitWidth"), state.unitWidth);
+        settings.WriteInteger(PanelSize, QStringLiteral("PanelBottomLeftWidth"), state.panelBottomLeftWidth);
+        settings.WriteInteger(PanelSize, QStringLiteral("PanelBottomHeight"), state.panelBottomHeight);
+    });
 }

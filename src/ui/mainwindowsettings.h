@@ -46,7 +46,7 @@ public:
     int readPanelBottomHeight() const;
 
     // Writes the options, the placement (Top, Left, Height, Width), the unit width and the
-    // panel sizes, in that order.
+    // panel sizes, in that order and in one update of the store: all of them or none.
     void write(const MainWindowState& state) const;
 
 private:

@@ -290,14 +290,18 @@ void TFormSetLabels::BitBtnDeleteClick()
 void TFormSetLabels::save()
 {
     finishEditing();
-    const SettingsStore store;
+    QStringList entries;
     for (int row = 0; row < RowCount; ++row) {
         const QString color = cellText(row, ColorColumn);
         // A row without a colour text is stored as a white label; its description is dropped.
-        const QString entry =
-            isBlank(color) ? DefaultEntry : color + QLatin1Char(',') + cellText(row, CaptionColumn);
-        store.WriteString(LabelsSection, labelEntryName(row + 1), entry);
+        entries.append(isBlank(color) ? DefaultEntry
+                                      : color + QLatin1Char(',') + cellText(row, CaptionColumn));
     }
+    // The ten entries go to the file together: never some of the new labels with some old.
+    SettingsStore().update([&entries](SettingsBatch& settings) {
+        for (int row = 0; row < RowCount; ++row)
+            settings.WriteString(LabelsSection, labelEntryName(row + 1), entries[row]);
+    });
     if (m_readLabels)
         m_readLabels();
     accept();

@@ -1,4 +1,5 @@
 #include "settings/settingsstore.h"
+#include "support/filewritecounter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,10 +55,16 @@ QProcessEnvironment environmentFor(const QString& home)
     return env;
 }
 
-// The real program, started as a new user would, in an empty home; closed by SIGTERM.
+// The real program, started as a new user would, in an empty home; closed by SIGTERM. The
+// start and the close each write the settings file once: the ten labels together, the
+// window's state together.
 TEST(StartupEndToEnd, FirstStartCreatesDataAndLabelsAndCloseRequestSavesSettings)
 {
     QTemporaryDir home;
+    const QString ini = home.path() + "/.config/Holvik/Tavimolen/Tavimolen.ini";
+    // An empty settings folder is still a new user; it lets the writes be watched.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
+    FileWriteCounter settingsWrites(ini);
     QProcess program;
     program.setProcessEnvironment(environmentFor(home.path()));
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -65,10 +72,10 @@ TEST(StartupEndToEnd, FirstStartCreatesDataAndLabelsAndCloseRequestSavesSettings
     ASSERT_TRUE(program.waitForStarted(10000));
 
     const QString dataDir = home.path() + "/Documents/Tavimolen";
-    const QString ini = home.path() + "/.config/Holvik/Tavimolen/Tavimolen.ini";
     ASSERT_TRUE(waitFor([&] { return QFile::exists(dataDir + "/ProjectTable.dat"); }, 30000));
     // Give the window time to open before asking it to close.
     QThread::msleep(2500);
+    EXPECT_EQ(settingsWrites.count(), 1) << "the start wrote the settings file once";
 
     EXPECT_EQ(columnsOf(dataDir + "/ProjectMasterTable.dat", "ProjectMasterTable"),
               (QStringList{"ParentID", "ProjectName", "StartYearMonth", "ProjectStatus", "ProjectUnit"}));
@@ -80,6 +87,7 @@ TEST(StartupEndToEnd, FirstStartCreatesDataAndLabelsAndCloseRequestSavesSettings
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(settingsWrites.count(), 2) << "the close wrote the settings file once";
 
     const SettingsStore settings(ini);
     EXPECT_EQ(settings.ReadString("Labels", "Label1", ""), QStringLiteral("clWhite,なし"));

@@ -4,10 +4,16 @@
 #include "settings/settingsstore.h"
 #include "support/temphome.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <ctime>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -61,6 +67,47 @@ TEST_F(LabelEntriesTest, FreshUserGetsTheTenDefaults)
         EXPECT_EQ(entry(slot), QStringLiteral("clWhite,")) << slot;
     EXPECT_EQ(load(), TenDefaults);
     EXPECT_EQ(defaultLabels(), TenDefaults);
+}
+
+// A start killed part way through the seeding: the ten defaults reach the file in one
+// replacement, so wherever the kill lands the file holds none of them or all ten. The
+// kills are spread over the time one seeding takes on this disk.
+TEST_F(LabelEntriesTest, SeedingKilledPartWayLeavesNoneOrAllTen)
+{
+    QElapsedTimer timer;
+    timer.start();
+    seedLabelEntries(SettingsStore(store.filePath() + QStringLiteral(".timing")));
+    const qint64 seedingNs = timer.nsecsElapsed();
+
+    constexpr int Trials = 20;
+    for (int trial = 0; trial <= Trials; ++trial) {
+        QFile::remove(store.filePath());
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(started[0]);
+            (void)!::write(started[1], "s", 1);
+            seedLabelEntries(store);
+            ::_exit(0);
+        }
+        ::close(started[1]);
+        char byte = 0;
+        (void)!::read(started[0], &byte, 1);
+        ::close(started[0]);
+        const qint64 delayNs = seedingNs * trial / Trials;
+        const timespec delay{time_t(delayNs / 1000000000), long(delayNs % 1000000000)};
+        ::nanosleep(&delay, nullptr);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        int seeded = 0;
+        for (int slot = 1; slot <= LabelEntryCount; ++slot)
+            seeded += entry(slot) == defaultLabelEntry(slot);
+        EXPECT_TRUE(seeded == 0 || seeded == LabelEntryCount)
+            << seeded << " labels after a kill at " << delayNs / 1000 << " µs";
+    }
 }
 
 TEST_F(LabelEntriesTest, SeedingReplacesBlanksAndKeepsUserLabels)

@@ -2,11 +2,14 @@
 
 #include "settings/settingsstore.h"
 #include "settings/workdays.h"
+#include "support/filewritecounter.h"
 #include "support/temphome.h"
 #include "ui/treturncheckbox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -64,10 +67,13 @@ TEST_F(WorkDaysDialogTest, WithNothingStoredAllBoxesAreClearAndOkStoresSevenNonW
     auto dialog = createDialog();
     EXPECT_EQ(checks(*dialog), QList<bool>(7, false));
     QSignalSpy finished(dialog.get(), &QDialog::finished);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(home.settingsFile()).absolutePath()));
+    FileWriteCounter writes(home.settingsFile());
 
     dialog->BitBtn1Click();
 
     EXPECT_EQ(storedValues(), QStringList(7, QStringLiteral("0")));
+    EXPECT_EQ(writes.count(), 1) << "the seven values go to the file together";
     EXPECT_EQ(calls, QStringList{QStringLiteral("days 0")});
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
