@@ -1,6 +1,11 @@
-// Start-up to the first painted main window: with the large generated data set, with an
-// empty data directory, and the floor (a minimal Qt main window with a table view), each
-// measured as a whole process in the same run, with its peak memory.
+// Start-up to the first painted main window, each start a whole process: the floor (a
+// minimal Qt main window with a table view), the program with empty data and the program
+// with the large generated data set. The three start in turn within each round, so that a
+// change of the machine's load touches all of them alike; each reports the moment of its
+// first paint, and the time from fork to that moment is its start-up (the shutdown is left
+// out). Reported: the median of each over the rounds, the ratios to the floor and the peak
+// memory. The platform is offscreen unless QT_QPA_PLATFORM says otherwise (xcb with a
+// DISPLAY measures under a real X server).
 #include "support/datasetgenerator.h"
 
 #include <QByteArray>
@@ -16,66 +21,112 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
+#include <optional>
 #include <vector>
 
 namespace {
 
 QString g_largeHome;
 
-// Runs program to its exit with HOME (and the settings and data under it) set to home;
-// returns the child's peak resident memory in KiB, or -1 when it failed.
-long runToFirstPaint(const QByteArray& program, const QString& home)
+struct Start
 {
+    double seconds = 0; // fork to first paint
+    long peakKiB = 0;
+};
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Runs program to its exit with HOME (and the settings and data under it) set to home;
+// nothing when it failed or did not report its first paint.
+std::optional<Start> startToFirstPaint(const QByteArray& program, const QString& home)
+{
+    const QString stampFile = home + QStringLiteral("/first-paint");
+    QFile::remove(stampFile);
+    const qint64 forkedNs = monotonicNs();
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("HOME", home.toUtf8().constData(), 1);
         setenv("USERPROFILE", home.toUtf8().constData(), 1);
         setenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8().constData(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
         setenv("TAVIMOLEN_EXIT_AFTER_FIRST_PAINT", "1", 1);
+        setenv("TAVIMOLEN_FIRST_PAINT_STAMP", stampFile.toUtf8().constData(), 1);
         execl(program.constData(), program.constData(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return usage.ru_maxrss;
+        return std::nullopt;
+    QFile stamp(stampFile);
+    if (!stamp.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 paintedNs = stamp.readAll().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return Start{double(paintedNs - forkedNs) / 1e9, usage.ru_maxrss};
 }
 
-void measure(benchmark::State& state, const QByteArray& program, const QString& home)
+double median(std::vector<double> values)
 {
-    long peak = 0;
-    for (auto _ : state) {
-        const long kib = runToFirstPaint(program, home);
-        if (kib < 0) {
-            state.SkipWithError("the program did not reach its first paint");
-            return;
-        }
-        peak = std::max(peak, kib);
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void BM_StartupToFirstPaint(benchmark::State& state)
+{
+    QTemporaryDir emptyHome;
+    struct Contender
+    {
+        const char* name;
+        QByteArray program;
+        QString home;
+        std::vector<double> seconds;
+        long peakKiB = 0;
+    };
+    std::vector<Contender> contenders = {
+        {"floor", TAVIMOLEN_FLOOR_BINARY, emptyHome.path(), {}},
+        {"empty", TAVIMOLEN_BINARY, emptyHome.path(), {}},
+        {"large", TAVIMOLEN_BINARY, g_largeHome, {}},
+    };
+    // One start each first, untimed: the first start of the empty home creates its
+    // settings and tables, and every program's files come into the page cache.
+    if (!isSmokeRun()) {
+        for (Contender& c : contenders)
+            startToFirstPaint(c.program, c.home);
     }
-    state.counters["peak_MiB"] = double(peak) / 1024.0;
-}
 
-void BM_StartupLargeDataSet(benchmark::State& state)
-{
-    measure(state, TAVIMOLEN_BINARY, g_largeHome);
+    for (auto _ : state) {
+        for (Contender& c : contenders) {
+            const std::optional<Start> start = startToFirstPaint(c.program, c.home);
+            if (!start) {
+                state.SkipWithError("a program did not reach its first paint");
+                return;
+            }
+            c.seconds.push_back(start->seconds);
+            c.peakKiB = std::max(c.peakKiB, start->peakKiB);
+        }
+    }
+    const double floor = median(contenders[0].seconds);
+    for (const Contender& c : contenders) {
+        const std::string name = c.name;
+        const double seconds = median(c.seconds);
+        state.counters[name + "_ms"] = seconds * 1000;
+        state.counters[name + "_MiB"] = double(c.peakKiB) / 1024;
+        if (name != "floor") {
+            state.counters[name + "_x"] = seconds / floor;
+            state.counters[name + "_mem_x"] = double(c.peakKiB) / double(contenders[0].peakKiB);
+        }
+    }
 }
-BENCHMARK(BM_StartupLargeDataSet)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_StartupEmptyDataDirectory(benchmark::State& state)
-{
-    QTemporaryDir home;
-    measure(state, TAVIMOLEN_BINARY, home.path());
-}
-BENCHMARK(BM_StartupEmptyDataDirectory)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_StartupFloorMinimalQtWindow(benchmark::State& state)
-{
-    QTemporaryDir home;
-    measure(state, TAVIMOLEN_FLOOR_BINARY, home.path());
-}
-BENCHMARK(BM_StartupFloorMinimalQtWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -89,6 +140,11 @@ int main(int argc, char** argv)
         QDir().mkpath(g_largeHome + QStringLiteral("/Documents"));
         QDir().rename(dataDir, g_largeHome + QStringLiteral("/Documents/Tavimolen"));
     }
+    // Rounds, not time, decide the length: medians of a fixed number of interleaved starts.
+    benchmark::RegisterBenchmark("BM_StartupToFirstPaint", BM_StartupToFirstPaint)
+        ->Iterations(isSmokeRun() ? 1 : 15)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

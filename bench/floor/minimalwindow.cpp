@@ -1,11 +1,15 @@
 // The floor of the start-up benchmark: the least a Qt 6 program with a main window and a
-// table view does to get its first paint on screen.
+// table view does to get its first paint on screen. It reports its first paint as the
+// program does (TAVIMOLEN_FIRST_PAINT_STAMP).
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QMainWindow>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
+
+#include <ctime>
 
 namespace {
 class ExitOnFirstPaint : public QObject
@@ -15,7 +19,17 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QTimer::singleShot(0, qApp, [] {
+                const QString stampFile = qEnvironmentVariable("TAVIMOLEN_FIRST_PAINT_STAMP");
+                if (!stampFile.isEmpty()) {
+                    timespec now{};
+                    ::clock_gettime(CLOCK_MONOTONIC, &now);
+                    QFile file(stampFile);
+                    if (file.open(QIODevice::WriteOnly))
+                        file.write(QByteArray::number(qint64(now.tv_sec) * 1000000000 + now.tv_nsec));
+                }
+                QCoreApplication::exit(0);
+            });
         }
         return QObject::eventFilter(watched, event);
     }

@@ -10,6 +10,7 @@
 #include "print/printoutputs.h"
 #include "print/tablereportsource.h"
 #include "print/tformwhichprint.h"
+#include "ui/drawnarrowstyle.h"
 #include "ui/messageboxprompter.h"
 #include "ui/tformmain.h"
 
@@ -24,6 +25,7 @@ int runTavimolen(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Holvik"));
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVIMOLEN_APP_ID));
     app.setProperty("helpFile", QStringLiteral("Tavimolen.chm"));
+    QApplication::setStyle(new DrawnArrowStyle);
     installFontSubstitutions();
     const QtTranslations qtTranslations;
 

@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
+
+#include <ctime>
 
 void FirstPaintExit::installIfRequested(QWidget* window)
 {
@@ -16,7 +19,18 @@ bool FirstPaintExit::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint) {
         watched->removeEventFilter(this);
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        // Runs once the paint has been drawn and flushed to the screen.
+        QTimer::singleShot(0, qApp, [] {
+            const QString stampFile = qEnvironmentVariable("TAVIMOLEN_FIRST_PAINT_STAMP");
+            if (!stampFile.isEmpty()) {
+                timespec now{};
+                ::clock_gettime(CLOCK_MONOTONIC, &now);
+                QFile file(stampFile);
+                if (file.open(QIODevice::WriteOnly))
+                    file.write(QByteArray::number(qint64(now.tv_sec) * 1000000000 + now.tv_nsec));
+            }
+            QCoreApplication::exit(0);
+        });
     }
     return QObject::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "base/apperror.h"
 #include "print/preparedreport.h"
+#include "print/qpdflibrary.h"
 #include "print/reportpainter.h"
 
 #include <QBuffer>
@@ -10,15 +11,6 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QUuid>
-
-// Use qpdf's std::shared_ptr interface, without its PointerHolder compatibility layer.
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
-
-#include <exception>
 
 namespace {
 QString cannotWrite(const QString& path)
@@ -53,55 +45,82 @@ QByteArray drawPages(const PreparedReport& report, const PdfExportSettings& sett
     return data;
 }
 
-QPDFObjectHandle text(const QString& value)
+// One qpdf document of the C interface; a failed call throws the library's message.
+class QpdfDocument
 {
-    return QPDFObjectHandle::newUnicodeString(value.toStdString());
-}
+public:
+    QpdfDocument() : q(QpdfLibrary::instance()), m_data(q.init()) {}
+    ~QpdfDocument() { q.cleanup(&m_data); }
+    QpdfDocument(const QpdfDocument&) = delete;
+    QpdfDocument& operator=(const QpdfDocument&) = delete;
+
+    qpdf_data data() const { return m_data; }
+    // Throws the message of the last error, if the last call had one.
+    void check() const
+    {
+        if (q.hasError(m_data))
+            throw AppError(QString::fromUtf8(q.errorFullText(m_data, q.getError(m_data))));
+    }
+    qpdf_oh text(const QString& value) const
+    {
+        return q.newUnicodeString(m_data, value.toUtf8().constData());
+    }
+    qpdf_oh boolean(bool value) const { return q.newBool(m_data, value ? QPDF_TRUE : QPDF_FALSE); }
+
+    const QpdfLibrary& q;
+
+private:
+    qpdf_data m_data;
+};
 
 QByteArray finish(const QByteArray& drawn, const PdfExportSettings& settings)
 {
-    QPDF pdf;
-    pdf.processMemoryFile("report", drawn.constData(), size_t(drawn.size()));
+    QpdfDocument pdf;
+    const QpdfLibrary& q = pdf.q;
+    const qpdf_data data = pdf.data();
+    q.readMemory(data, "report", drawn.constData(), static_cast<unsigned long long>(drawn.size()), nullptr);
+    pdf.check();
 
-    QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
-    QPDFObjectHandle oldInfo = pdf.getTrailer().getKey("/Info");
-    if (oldInfo.isDictionary()) {
+    const qpdf_oh info = q.newDictionary(data);
+    const qpdf_oh oldInfo = q.getKey(data, q.trailer(data), "/Info");
+    if (q.isDictionary(data, oldInfo)) {
         for (const char* key : {"/CreationDate", "/Producer"}) {
-            if (oldInfo.hasKey(key))
-                info.replaceKey(key, oldInfo.getKey(key));
+            if (q.hasKey(data, oldInfo, key))
+                q.replaceKey(data, info, key, q.getKey(data, oldInfo, key));
         }
     }
-    info.replaceKey("/Title", text(settings.title));
-    info.replaceKey("/Author", text(settings.author));
-    info.replaceKey("/Subject", text(settings.subject));
-    info.replaceKey("/Creator", text(settings.creator));
-    pdf.getTrailer().replaceKey("/Info", pdf.makeIndirectObject(info));
+    q.replaceKey(data, info, "/Title", pdf.text(settings.title));
+    q.replaceKey(data, info, "/Author", pdf.text(settings.author));
+    q.replaceKey(data, info, "/Subject", pdf.text(settings.subject));
+    q.replaceKey(data, info, "/Creator", pdf.text(settings.creator));
+    q.replaceKey(data, q.trailer(data), "/Info", q.makeIndirectObject(data, info));
 
-    QPDFObjectHandle prefs = QPDFObjectHandle::newDictionary();
-    prefs.replaceKey("/HideToolbar", QPDFObjectHandle::newBool(settings.hideToolbar));
-    prefs.replaceKey("/HideMenubar", QPDFObjectHandle::newBool(settings.hideMenubar));
-    prefs.replaceKey("/HideWindowUI", QPDFObjectHandle::newBool(settings.hideWindowUI));
-    prefs.replaceKey("/FitWindow", QPDFObjectHandle::newBool(settings.fitWindow));
-    prefs.replaceKey("/CenterWindow", QPDFObjectHandle::newBool(settings.centerWindow));
-    prefs.replaceKey("/PrintScaling",
-                     QPDFObjectHandle::newName(settings.printScaling ? "/AppDefault" : "/None"));
-    pdf.getRoot().replaceKey("/ViewerPreferences", prefs);
+    const qpdf_oh prefs = q.newDictionary(data);
+    q.replaceKey(data, prefs, "/HideToolbar", pdf.boolean(settings.hideToolbar));
+    q.replaceKey(data, prefs, "/HideMenubar", pdf.boolean(settings.hideMenubar));
+    q.replaceKey(data, prefs, "/HideWindowUI", pdf.boolean(settings.hideWindowUI));
+    q.replaceKey(data, prefs, "/FitWindow", pdf.boolean(settings.fitWindow));
+    q.replaceKey(data, prefs, "/CenterWindow", pdf.boolean(settings.centerWindow));
+    q.replaceKey(data, prefs, "/PrintScaling",
+                 q.newName(data, settings.printScaling ? "/AppDefault" : "/None"));
+    q.replaceKey(data, q.root(data), "/ViewerPreferences", prefs);
+    pdf.check();
 
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
+    q.initWriteMemory(data);
+    pdf.check();
     if (settings.isProtected()) {
-        const std::string user = settings.userPassword.toStdString();
-        const std::string owner = settings.ownerPassword.isEmpty()
-                                      ? QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()
-                                      : settings.ownerPassword.toStdString();
-        writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), true, settings.allowCopy,
-                                         settings.allowModify, settings.allowAnnotate, settings.allowAnnotate,
-                                         settings.allowModify,
-                                         settings.allowPrint ? qpdf_r3p_full : qpdf_r3p_none, true);
+        const QByteArray user = settings.userPassword.toUtf8();
+        const QByteArray owner = settings.ownerPassword.isEmpty()
+                                     ? QUuid::createUuid().toString(QUuid::WithoutBraces).toUtf8()
+                                     : settings.ownerPassword.toUtf8();
+        q.setR6EncryptionParameters(data, user.constData(), owner.constData(), QPDF_TRUE, settings.allowCopy,
+                                    settings.allowModify, settings.allowAnnotate, settings.allowAnnotate,
+                                    settings.allowModify, settings.allowPrint ? qpdf_r3p_full : qpdf_r3p_none,
+                                    QPDF_TRUE);
     }
-    writer.write();
-    const auto buffer = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+    q.write(data);
+    pdf.check();
+    return QByteArray(reinterpret_cast<const char*>(q.buffer(data)), qsizetype(q.bufferLength(data)));
 }
 } // namespace
 
@@ -114,8 +133,8 @@ void PdfExporter::exportReport(const PreparedReport& report, const PdfExportSett
     QByteArray finished;
     try {
         finished = finish(drawn, settings);
-    } catch (const std::exception& error) {
-        throw AppError(cannotWrite(path) + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+    } catch (const AppError& error) {
+        throw AppError(cannotWrite(path) + QStringLiteral(": ") + error.message());
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(finished) != finished.size() || !file.commit())
