@@ -5,7 +5,9 @@
 // first paint, and the time from fork to that moment is its start-up (the shutdown is left
 // out). Reported: the median of each over the rounds, the ratios to the floor and the peak
 // memory. The platform is offscreen unless QT_QPA_PLATFORM says otherwise (xcb with a
-// DISPLAY measures under a real X server).
+// DISPLAY measures under a real X server). TAVIMOLEN_BENCH_BASELINE may name another build of
+// the program, measured in the same rounds as "base_empty" and "base_large", for a
+// before-and-after comparison.
 #include "support/datasetgenerator.h"
 
 #include <QByteArray>
@@ -92,11 +94,16 @@ void BM_StartupToFirstPaint(benchmark::State& state)
         std::vector<double> seconds;
         long peakKiB = 0;
     };
+    QTemporaryDir baseEmptyHome;
     std::vector<Contender> contenders = {
         {"floor", TAVIMOLEN_FLOOR_BINARY, emptyHome.path(), {}},
         {"empty", TAVIMOLEN_BINARY, emptyHome.path(), {}},
         {"large", TAVIMOLEN_BINARY, g_largeHome, {}},
     };
+    if (const QByteArray baseline = qgetenv("TAVIMOLEN_BENCH_BASELINE"); !baseline.isEmpty()) {
+        contenders.push_back({"base_empty", baseline, baseEmptyHome.path(), {}});
+        contenders.push_back({"base_large", baseline, g_largeHome, {}});
+    }
     // One start each first, untimed: the first start of the empty home creates its
     // settings and tables, and every program's files come into the page cache.
     if (!isSmokeRun()) {
