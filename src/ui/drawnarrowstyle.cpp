@@ -21,6 +21,16 @@ public:
         m_style->drawPrimitive(m_arrow, &option, painter);
     }
 
+    // The base class would paint onto a pixmap that was never cleared.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, pixmap.rect(), mode, state);
+        return pixmap;
+    }
+
     QIconEngine* clone() const override { return new ArrowIconEngine(m_style, m_arrow); }
 
 private:
