@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 QString run(const QString& program, QStringList arguments)
@@ -35,6 +36,35 @@ QMap<QString, QString> PdfTools::info(const QString& file, const QString& passwo
             result.insert(line.left(colon), line.mid(colon + 1).trimmed());
     }
     return result;
+}
+
+QList<PdfTools::Word> PdfTools::words(const QString& file)
+{
+    const QString out =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    static const QRegularExpression page(
+        QStringLiteral(R"(<page width="([\d.]+)" height="([\d.]+)">)"));
+    static const QRegularExpression word(QStringLiteral(
+        R"(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)"));
+    QList<Word> words;
+    int pageIndex = -1;
+    QSizeF size;
+    for (const QString& line : out.split(QLatin1Char('\n'))) {
+        if (const auto m = page.match(line); m.hasMatch()) {
+            ++pageIndex;
+            size = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+        } else if (const auto w = word.match(line); w.hasMatch()) {
+            const QPointF topLeft(w.captured(1).toDouble(), w.captured(2).toDouble());
+            const QPointF bottomRight(w.captured(3).toDouble(), w.captured(4).toDouble());
+            QString text = w.captured(5);
+            text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+            words.append({pageIndex, text, QRectF(topLeft, bottomRight), size});
+        }
+    }
+    return words;
 }
 
 QString PdfTools::fonts(const QString& file)
