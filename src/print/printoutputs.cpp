@@ -3,6 +3,7 @@
 #include "print/ganttchartdata.h"
 #include "print/ganttchartreport.h"
 #include "print/printerservice.h"
+#include "print/reportdatasource.h"
 #include "print/reportbuilder.h"
 #include "print/reportpreview.h"
 #include "print/tasktablereport.h"

@@ -2,6 +2,7 @@
 
 #include "base/apperror.h"
 #include "pdftools.h"
+#include "print/fontsubstitutions.h"
 #include "print/ganttchartdata.h"
 #include "print/ganttsheet.h"
 #include "print/pdfexporter.h"
@@ -37,6 +38,8 @@ GanttChartData project(int count)
 class ChartPrintout : public ::testing::Test
 {
 protected:
+    ChartPrintout() { installFontSubstitutions(); }
+
     // The printout as a PDF file, and its pages' texts.
     QStringList exportPages(const PreparedReport& report)
     {

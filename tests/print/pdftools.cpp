@@ -44,10 +44,10 @@ QList<PdfTools::Word> PdfTools::words(const QString& file)
         run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
                                           QStringLiteral("UTF-8"), file, QStringLiteral("-")});
     static const QRegularExpression page(
-        QStringLiteral(R"(<page width="([\d.]+)" height="([\d.]+)">)"));
-    static const QRegularExpression word(QStringLiteral(
-        R"(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)"));
-    QList<Word> words;
+        QString::fromLatin1("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+    static const QRegularExpression word(QString::fromLatin1(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<Word> result;
     int pageIndex = -1;
     QSizeF size;
     for (const QString& line : out.split(QLatin1Char('\n'))) {
@@ -61,10 +61,10 @@ QList<PdfTools::Word> PdfTools::words(const QString& file)
             text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
                 .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
                 .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-            words.append({pageIndex, text, QRectF(topLeft, bottomRight), size});
+            result.append({pageIndex, text, QRectF(topLeft, bottomRight), size});
         }
     }
-    return words;
+    return result;
 }
 
 QString PdfTools::fonts(const QString& file)

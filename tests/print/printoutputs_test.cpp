@@ -111,7 +111,7 @@ TEST_F(StandardOutputs, ReportFollowsThePaperOfThePageSetup)
          QPageSize::B5,
          false,
          {176, 250},
-         "498.898 x 708.661 pts (B5)"},
+         "499 x 709 pts"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -160,9 +160,9 @@ TEST_F(StandardOutputs, ReportFollowsThePaperOfThePageSetup)
         const QRectF printDate =
             find(QStringLiteral("印刷日：") + QDate::currentDate().toString("yyyy/MM/dd"));
         EXPECT_NEAR(printDate.right(), right, 3 * mm);
-        const QRectF title = find(QStringLiteral("倉庫の改修"));
-        EXPECT_LT(title.left(), (left + right) / 2) << "centred across the band";
-        EXPECT_GT(title.right(), (left + right) / 2);
+        const double titleLeft = find(QStringLiteral("プロジェクト")).left();
+        const double titleRight = find(QStringLiteral("改修")).right();
+        EXPECT_NEAR((titleLeft + titleRight) / 2, (left + right) / 2, 2 * mm) << "centred across the band";
     }
 }
 

@@ -43,8 +43,9 @@ TEST(DrawnIcons, DrawnAtTheScreensDevicePixelRatio)
             const QPixmap pixmap = row.icon.pixmap(QSize(16, 16), ratio);
             EXPECT_EQ(pixmap.size(), QSize(16, 16) * ratio);
             EXPECT_DOUBLE_EQ(pixmap.devicePixelRatio(), ratio);
-            if (row.detailed && ratio == 2.0)
+            if (row.detailed && ratio == 2.0) {
                 EXPECT_TRUE(hasDetailBelowTwoPixels(pixmap.toImage()));
+            }
         }
     }
 }
