@@ -1,11 +1,12 @@
 // Printing the whole Gantt chart to PDF, from the chart data to the finished file: a project
 // of 200 and of 2,000 tasks over one year, on the month scale (the year fits across a sheet)
 // and on the day scale (the year runs over sixteen sheets across). Counters give the file
-// size and the page count.
+// size and the page count. A smoke run prints a twentieth of the tasks.
 #include "print/fontsubstitutions.h"
 #include "print/ganttchartdata.h"
 #include "print/ganttchartreport.h"
 #include "print/pdfexporter.h"
+#include "support/datasetgenerator.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -44,7 +45,7 @@ GanttChartData makeChart(int count, bool months)
 
 void BM_PrintChartToPdf(benchmark::State& state, int count, bool months)
 {
-    const GanttChartData data = makeChart(count, months);
+    const GanttChartData data = makeChart(isSmokeRun() ? count / 20 : count, months);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("chart.pdf"));
     qint64 pages = 0;
