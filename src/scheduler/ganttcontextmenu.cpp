@@ -60,9 +60,8 @@ QIcon GanttContextMenu::swatch(qint32 color)
 {
     const QColor fill = LabelColor::swatchColor(color);
     return drawnIcon(16, [fill](QPainter& painter, QIcon::Mode) {
-        painter.fillRect(QRectF(0, 0, 16, 16), fill);
-        painter.setPen(QPen(Qt::black, 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(0.5, 0.5, 15, 15));
+        // The frame as two filled squares: its corners stay whole at any scale.
+        painter.fillRect(QRectF(0, 0, 16, 16), Qt::black);
+        painter.fillRect(QRectF(1, 1, 14, 14), fill);
     });
 }

@@ -59,7 +59,7 @@ private:
 QIcon colorGlyph()
 {
     return drawnIcon(ButtonGlyphs::Size, [](QPainter& painter, QIcon::Mode) {
-        painter.setPen(QPen(Qt::black, 1));
+        painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         const QColor swatches[] = {Qt::red, Qt::yellow, Qt::blue};
         for (int i = 0; i < 3; ++i) {
             painter.setBrush(swatches[i]);
