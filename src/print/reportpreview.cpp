@@ -188,7 +188,8 @@ void ReportPreview::setFullScreen(bool on)
 
 void ReportPreview::copyPage()
 {
-    QGuiApplication::clipboard()->setImage(m_view->pageImage());
+    // At the screen's resolution, so a scaled screen's copy is as sharp as the preview.
+    QGuiApplication::clipboard()->setImage(m_view->pageImage(m_view->devicePixelRatioF()));
 }
 
 void ReportPreview::showPage()
@@ -331,13 +332,19 @@ void ReportPreview::exportPdf()
 
     std::optional<QProgressDialog> progress;
     if (pdfSettings.showProgress) {
-        progress.emplace(QStringLiteral("PDFファイルを作成しています..."), QString(), 0, pageCount(), this);
+        progress.emplace(QStringLiteral("PDFファイルを作成しています..."), QStringLiteral("キャンセル"), 0,
+                         pageCount(), this);
         progress->setWindowModality(Qt::WindowModal);
         progress->setMinimumDuration(0);
+        // A cancel on the last page must not be forgotten by the reset at the maximum.
+        progress->setAutoReset(false);
         progress->setValue(0);
     }
+    // キャンセル stops before anything is written; the preview stays open.
     PdfExporter::exportReport(m_report, pdfSettings, *path, [&](int done, int) {
-        if (progress)
-            progress->setValue(done);
+        if (!progress)
+            return true;
+        progress->setValue(done);
+        return !progress->wasCanceled();
     });
 }

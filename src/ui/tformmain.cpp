@@ -8,7 +8,7 @@
 #include "ops/csvexporter.h"
 #include "ops/taskdateshifter.h"
 #include "ops/taskdisplayorder.h"
-#include "print/tformwhichprint.h"
+#include "ui/tformwhichprint.h"
 #include "scheduler/ganttview.h"
 #include "scheduler/labellist.h"
 #include "scheduler/schedulercontrol.h"

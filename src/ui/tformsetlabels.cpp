@@ -1,5 +1,7 @@
 #include "ui/tformsetlabels.h"
 
+#include "base/drawnicon.h"
+
 #include "base/apperror.h"
 #include "base/guard.h"
 #include "base/prompter.h"
@@ -56,16 +58,14 @@ private:
 // The colour button's picture: three swatches of the basic colours.
 QIcon colorGlyph()
 {
-    QPixmap pixmap(ButtonGlyphs::Size, ButtonGlyphs::Size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    const QColor swatches[] = {Qt::red, Qt::yellow, Qt::blue};
-    for (int i = 0; i < 3; ++i) {
-        painter.setBrush(swatches[i]);
-        painter.drawRect(1 + i * 5, 2 + (i % 2) * 6, 4, 7);
-    }
-    return QIcon(pixmap);
+    return drawnIcon(ButtonGlyphs::Size, [](QPainter& painter, QIcon::Mode) {
+        painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        const QColor swatches[] = {Qt::red, Qt::yellow, Qt::blue};
+        for (int i = 0; i < 3; ++i) {
+            painter.setBrush(swatches[i]);
+            painter.drawRect(QRectF(1.5 + i * 5, 2.5 + (i % 2) * 6, 4, 7));
+        }
+    });
 }
 
 QPushButton* createButton(QWidget* parent, const char* name, const QString& caption, const QIcon& icon,
