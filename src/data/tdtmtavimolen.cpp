@@ -5,6 +5,7 @@
 #include "base/prompter.h"
 #include "data/daycount.h"
 #include "data/taskstorage.h"
+#include "data/undostepname.h"
 #include "db/fieldref.h"
 #include "db/record.h"
 #include "settings/blanktext.h"
@@ -45,8 +46,11 @@ TDtmTavimolen::TDtmTavimolen()
     : DBDbTavimolen(QStringLiteral("TavimolenDB")),
       ProjectMasterTable(DBDbTavimolen, projectMasterTableDefinition()),
       ProjectTable(DBDbTavimolen, projectTableDefinition()), DsrProjectMasterTable(ProjectMasterTable),
-      DsrProjectTable(ProjectTable), GetMaxDispOrder(DBDbTavimolen)
+      DsrProjectTable(ProjectTable), GetMaxDispOrder(DBDbTavimolen), undoHistory(DBDbTavimolen)
 {
+    undoHistory.setNamer([this](const ChangeSet& changes, const QString& label, bool counted) {
+        return undoStepName(DBDbTavimolen, changes, label, counted);
+    });
     cxSchedulerDBStorage1 = std::make_unique<TaskStorage>(DsrProjectTable);
     ProjectTable.setMaster(&ProjectMasterTable, QStringLiteral("ParentID"), QStringLiteral("ParentID"));
 

@@ -756,6 +756,8 @@ void Table::deleteRecord()
     checkDetailsBrowseMode();
     if (m_rows.empty())
         throw AppError(QStringLiteral("テーブル %1 にレコードがありません").arg(m_def.name));
+    // What the delete hook removes with the row (a project's tasks) is saved with it.
+    TransactionScope transaction(m_database);
     if (beforeDelete)
         beforeDelete(*this);
     const QVariant key = m_rows[m_current].value(m_key);
