@@ -85,10 +85,16 @@ public:
     // Ends an open transaction without its changes (after a failed commit).
     void rollbackTransaction();
 
-    // Called after every rollback, so that rows held in memory are read again and show what
-    // the files hold. Returns an id for removing it.
-    int addRollbackListener(std::function<void()> listener);
-    void removeRollbackListener(int id);
+    // Called whenever rows held in memory may no longer be what the files hold: after every
+    // rollback, and when another connection (another copy of the program) changed a file.
+    // Listeners are called in the order they were added. Returns an id for removing it.
+    int addReloadListener(std::function<void()> listener);
+    void removeReloadListener(int id);
+
+    // Outside a transaction: when another connection has committed changes to an attached
+    // file since this connection last looked, the reload listeners are called. Cheap when
+    // nothing changed. Throws the first error a listener throws, after all have run.
+    void followOtherConnections();
 
 private:
     void openConnection();
@@ -101,6 +107,10 @@ private:
                             const char* table, qint64 oldKey, qint64 newKey);
     static int walCommitted(void* database, sqlite3* connection, const char* schema, int walFrames);
     static void rolledBack(void* database);
+    // Whether another connection committed to an attached file since the last look.
+    bool changedElsewhere();
+    qint64 dataVersion(const QString& schema);
+    void notifyReloadListeners(bool throwFirstError);
 
     QString m_databaseName;
     QString m_directory;
@@ -110,7 +120,8 @@ private:
     ChangeObserver* m_observer = nullptr;
     QHash<QString, sqlite3_stmt*> m_statements;
     int m_transactionDepth = 0;
-    std::vector<std::pair<int, std::function<void()>>> m_rollbackListeners;
+    std::vector<std::pair<int, std::function<void()>>> m_reloadListeners;
+    QHash<QString, qint64> m_dataVersions;
     int m_nextListenerId = 0;
 };
 

@@ -3,7 +3,8 @@
 #include "base/apperror.h"
 #include "db/table.h"
 
-#include <QDateTime>
+#include <QDate>
+#include <QTime>
 
 QString FieldRef::name() const
 {
@@ -100,15 +101,24 @@ void FieldRef::setText(const QString& text)
             clear();
             return;
         }
-        for (const QString& format : {QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy/M/d H:mm"),
-                                      QStringLiteral("yyyy-M-d"), QStringLiteral("yyyy/M/d H:mm:ss")}) {
-            const QDateTime parsed = QDateTime::fromString(trimmed, format);
-            if (parsed.isValid()) {
-                setAsDateTime(DateTime::fromDate(parsed.date(), parsed.time()));
-                return;
-            }
+        // A calendar date and a wall-clock time, read apart: read together as a local moment,
+        // a midnight that the clocks skip where the time zone changes would become 01:00.
+        const QString datePart = trimmed.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+        const QString timePart = trimmed.section(QLatin1Char(' '), 1, -1, QString::SectionSkipEmpty);
+        QDate date;
+        for (const QString& format : {QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy-M-d")})
+            if (!date.isValid())
+                date = QDate::fromString(datePart, format);
+        QTime time(0, 0);
+        if (!timePart.isEmpty()) {
+            time = QTime::fromString(timePart, QStringLiteral("H:mm"));
+            if (!time.isValid())
+                time = QTime::fromString(timePart, QStringLiteral("H:mm:ss"));
         }
-        throw AppError(QStringLiteral("'%1' は正しい日付ではありません").arg(text));
+        if (!date.isValid() || !time.isValid())
+            throw AppError(QStringLiteral("'%1' は正しい日付ではありません").arg(text));
+        setAsDateTime(DateTime::fromDate(date, time));
+        return;
     }
     case FieldType::Text:
         setAsString(text);

@@ -16,6 +16,8 @@ struct MasterLink
     int masterField = -1;
     int detailField = -1;
     QVariant value;
+    // Deleting a master row deletes its detail rows in the files, in the same transaction.
+    bool cascadeDeletes = false;
 
     bool isSet() const { return master != nullptr; }
     // Whether a row belongs to the range the detail shows now.

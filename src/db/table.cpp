@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 Table::Table(Database& database, TableDef definition, QObject* parent)
     : QObject(parent), m_database(database), m_def(std::move(definition)), m_key(m_def.keyField()),
@@ -20,12 +21,16 @@ Table::Table(Database& database, TableDef definition, QObject* parent)
     m_setText.resize(m_def.fields.size());
     for (const QString& field : m_def.presentationOrder)
         m_orderFields.push_back(m_def.indexOf(field));
-    m_rollbackListener = m_database.addRollbackListener([this] { reloadAfterRollback(); });
+    m_reloadListener = m_database.addReloadListener([this] {
+        if (!reread())
+            throw AppError(QStringLiteral("編集中の行は、別に起動している Tavimolen で削除されたため、"
+                                          "保存できません。ファイルの最新の内容を表示します。"));
+    });
 }
 
 Table::~Table()
 {
-    m_database.removeRollbackListener(m_rollbackListener);
+    m_database.removeReloadListener(m_reloadListener);
     if (m_link.master) {
         auto& details = m_link.master->m_details;
         details.erase(std::remove(details.begin(), details.end(), this), details.end());
@@ -110,13 +115,15 @@ void Table::append()
 void Table::startInsert(int position)
 {
     requireActive();
+    // The hook sees the rows as they are before the insert does anything: it can tell a new
+    // master row the user typed into (saved below) from an untouched one (dropped below).
+    if (beforeInsert)
+        beforeInsert(*this);
     // A detail row belongs to the master's current row: a new or changed master row is
     // saved first, so that the detail has a key to belong to.
     if (m_link.master && m_link.master->isActive())
         m_link.master->checkBrowseMode();
     leaveRow();
-    if (beforeInsert)
-        beforeInsert(*this);
     Record record(&m_def);
     calculate(record);
     // Insert puts the new row before the current one, append after the last.
@@ -132,15 +139,29 @@ void Table::post()
     updateRecord();
     if (!isEditing())
         return;
-    if (beforePost)
-        beforePost(*this);
-    Record record = m_edit.record();
+    // What the save hook fills in is worked out for this save only: when the save fails, the
+    // buffer goes back to what the user typed, so that a retry works it out afresh.
+    const EditBuffer typed = m_edit;
     const bool inserting = m_state == DataSetState::Insert;
+    Record record;
+    try {
+        if (beforePost)
+            beforePost(*this);
+        record = m_edit.record();
+        if (inserting) {
+            if (m_key >= 0 && m_database.lastAutoIncValue(m_def.name) >= std::numeric_limits<qint32>::max())
+                throw AppError(QStringLiteral("テーブル %1 のキーが上限に達したため、行を追加できません。")
+                                   .arg(m_def.name));
+            record.setValue(m_key, m_statements.insert(record));
+        } else if (!m_statements.update(record, m_edit.writtenFields())) {
+            rowGoneElsewhere();
+        }
+    } catch (...) {
+        if (isEditing())
+            m_edit = typed;
+        throw;
+    }
     const QVariant oldKey = inserting ? QVariant() : record.value(m_key);
-    if (inserting)
-        record.setValue(m_key, m_statements.insert(record));
-    else
-        m_statements.update(record, m_edit.writtenFields());
     // The row is stored now: a failing calculation must not leave it shown as pending, where
     // saving it again would store it twice.
     const std::exception_ptr calcError = calculateKeepingError(record);
@@ -158,8 +179,12 @@ void Table::post()
     } else {
         emitReset();
     }
-    if (!FieldValues::same(oldKey, currentRecord().value(m_key)))
+    if (!FieldValues::same(oldKey, currentRecord().value(m_key))) {
+        // A first save gives the row its key: to the hooks and the details it is a new row.
+        if (afterScroll)
+            afterScroll(*this);
         notifyDetails();
+    }
     rethrowIf(calcError);
 }
 
@@ -190,13 +215,26 @@ void Table::deleteRecord()
     }
     updateRecord();
     checkDetailsBrowseMode();
+    const QVariant key = bookmark();
+    followFiles();
+    if (!key.isNull() && m_rows.rowOfKey(key) < 0)
+        rowGoneElsewhere();
     if (m_rows.isEmpty())
         throw AppError(QStringLiteral("テーブル %1 にレコードがありません").arg(m_def.name));
-    // What the delete hook removes with the row (a project's tasks) is saved with it.
-    TransactionScope transaction(m_database);
     if (beforeDelete)
         beforeDelete(*this);
-    m_statements.remove(m_rows.at(m_rows.current()).value(m_key));
+    {
+        // The row and, with a cascade, every detail row of it go together or not at all.
+        TransactionScope transaction(m_database);
+        // What another copy saved while the hook asked is read as the transaction begins.
+        if (!FieldValues::same(bookmark(), key))
+            rowGoneElsewhere();
+        for (Table* detail : m_details)
+            if (detail->m_link.cascadeDeletes)
+                detail->deleteRange();
+        if (!m_statements.remove(m_rows.at(m_rows.current()).value(m_key)))
+            rowGoneElsewhere();
+    }
     m_rows.erase(m_rows.current());
     enterState(DataSetState::Browse);
     emitReset();
@@ -293,10 +331,40 @@ void Table::refresh()
     rethrowIf(calcError);
 }
 
-void Table::reloadAfterRollback()
+void Table::followFiles()
 {
+    m_database.followOtherConnections();
+}
+
+void Table::rowGoneElsewhere()
+{
+    enterState(DataSetState::Browse);
+    try {
+        refresh();
+    } catch (...) {
+        // The rows are read whatever a calculation says; the user hears why the save failed.
+    }
+    throw AppError(QStringLiteral("この行は、別に起動している Tavimolen で変更または削除されたため、"
+                                  "保存または削除できませんでした。ファイルの最新の内容を表示します。"));
+}
+
+void Table::deleteRange()
+{
+    checkBrowseMode();
     if (!isActive())
         return;
+    m_statements.removeRange(m_link.value);
+    m_rows.clear();
+    enterState(DataSetState::Browse);
+    emitReset();
+    scrolled();
+}
+
+bool Table::reread()
+{
+    if (!isActive())
+        return true;
+    bool kept = true;
     const bool inserting = m_state == DataSetState::Insert;
     const QVariant key = (!inserting && m_rows.hasCurrent() && m_key >= 0)
                              ? m_rows.at(m_rows.current()).value(m_key)
@@ -313,11 +381,13 @@ void Table::reloadAfterRollback()
     } else if (m_state == DataSetState::Edit) {
         // The row being edited is gone from the files: its edit cannot be saved.
         enterState(DataSetState::Browse);
+        kept = false;
     }
     emitReset();
     if (m_key >= 0 && !FieldValues::same(key, currentRecord().value(m_key)) && afterScroll)
         afterScroll(*this);
-    rethrowIf(calcError);
+    Q_UNUSED(calcError); // a failing calculation shows in the next read the user starts
+    return kept;
 }
 
 void Table::recalculate()
@@ -339,6 +409,8 @@ void Table::leaveRow()
 {
     checkBrowseMode();
     checkDetailsBrowseMode();
+    // The move lands on the rows as the files hold them now.
+    followFiles();
 }
 
 void Table::checkDetailsBrowseMode()
@@ -450,9 +522,11 @@ void Table::scrolled(bool reloadDetails)
 
 // --- Master-detail link ----------------------------------------------------------------------
 
-void Table::setMaster(Table* master, const QString& masterField, const QString& detailField)
+void Table::setMaster(Table* master, const QString& masterField, const QString& detailField,
+                      bool cascadeDeletes)
 {
     Q_ASSERT(master && !m_link.master);
+    m_link.cascadeDeletes = cascadeDeletes;
     m_link.master = master;
     m_link.masterField = master->fieldIndex(masterField);
     m_link.detailField = fieldIndex(detailField);
@@ -642,7 +716,7 @@ void Table::setFieldValue(int field, const QVariant& value)
         switch (def.type) {
         case FieldType::AutoInc:
         case FieldType::Integer:
-            stored = value.toInt();
+            stored = integerForField(field, value);
             break;
         case FieldType::Text:
             stored = Cp932::truncateToBytes(value.toString(), def.size);
@@ -662,4 +736,16 @@ void Table::setFieldValue(int field, const QVariant& value)
     if (!def.calculated)
         calculate(m_edit.record());
     emitRowChanged(m_rows.current());
+}
+
+QVariant Table::integerForField(int field, const QVariant& value) const
+{
+    bool ok = false;
+    const qlonglong number = value.toLongLong(&ok);
+    if (!ok || number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
+        throw AppError(QStringLiteral("%1 の値 %2 は、扱える整数の範囲 (%3 から %4) を超えています。")
+                           .arg(m_def.fields[field].name, value.toString())
+                           .arg(std::numeric_limits<qint32>::min())
+                           .arg(std::numeric_limits<qint32>::max()));
+    return int(number);
 }

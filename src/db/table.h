@@ -124,7 +124,10 @@ public:
     void recalculate();
     qint64 lastAutoIncValue() const;
 
-    void setMaster(Table* master, const QString& masterField, const QString& detailField);
+    // With cascadeDeletes, deleting a master row deletes every detail row of it in the files
+    // (also rows another copy of the program added), in the transaction of the master's delete.
+    void setMaster(Table* master, const QString& masterField, const QString& detailField,
+                   bool cascadeDeletes = false);
 
     // Hooks.
     Hook beforeInsert;
@@ -188,8 +191,20 @@ private:
     QVariant masterValueNow() const;
 
     void discardEditors();
-    // After the engine undid a transaction: the rows are read again, the edit buffer kept.
-    void reloadAfterRollback();
+    // After the engine undid a transaction or another copy changed the files: the rows are
+    // read again, the current row and the edit buffer kept by key. Returns false when the
+    // row being edited is gone, its edit abandoned.
+    bool reread();
+    // Reads the files again when another copy changed them, before a command acts on rows
+    // the user saw. Throws when the current row being edited is gone.
+    void followFiles();
+    // The save or delete of the current row matched no row in the file: the edit is
+    // abandoned, the rows read again, and the user told why.
+    [[noreturn]] void rowGoneElsewhere();
+    // Deletes the detail rows of the master's current row in the files (cascade).
+    void deleteRange();
+    // A 32-bit value for an integer field, or an error naming the field.
+    QVariant integerForField(int field, const QVariant& value) const;
 
     void emitReset();
     void emitRowChanged(int row);
@@ -220,5 +235,5 @@ private:
     };
     std::vector<EditorLink> m_editorLinks;
     bool m_updatingRecord = false;
-    int m_rollbackListener = -1;
+    int m_reloadListener = -1;
 };
