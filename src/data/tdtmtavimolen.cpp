@@ -59,6 +59,7 @@ TDtmTavimolen::TDtmTavimolen()
         return undoStepName(DBDbTavimolen, changes, label, counted);
     });
     cxSchedulerDBStorage1 = std::make_unique<TaskStorage>(DsrProjectTable);
+    cxSchedulerDBStorage1->setUndoHistory(&undoHistory);
     // Deleting a project deletes all its tasks in the files, those another copy added too:
     // no task is ever left without its project.
     ProjectTable.setMaster(&ProjectMasterTable, QStringLiteral("ParentID"), QStringLiteral("ParentID"), true);

@@ -63,10 +63,10 @@ const ChangeSet* UndoHistory::restore(int index, bool undo)
 
 UndoHistory::Group::Group(UndoHistory& history, const QString& label, bool counted) : m_history(history)
 {
-    m_history.m_recorder.beginGroup(label, counted);
+    m_history.beginGroup(label, counted);
 }
 
 UndoHistory::Group::~Group()
 {
-    m_history.m_recorder.endGroup();
+    m_history.endGroup();
 }

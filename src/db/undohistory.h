@@ -37,6 +37,11 @@ public:
     const ChangeSet* undo();
     const ChangeSet* redo();
 
+    // Every change between the two is one step, named by label; groups nest. Group does the
+    // same for a scope.
+    void beginGroup(const QString& label, bool counted) { m_recorder.beginGroup(label, counted); }
+    void endGroup() { m_recorder.endGroup(); }
+
     // Makes every change while it lives one step, named by label.
     class Group
     {

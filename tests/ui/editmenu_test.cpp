@@ -148,3 +148,19 @@ TEST_F(EditMenuTest, ARefusedUndoIsReportedAndChangesNothing)
     EXPECT_TRUE(form.EditUndo->isEnabled());
     EXPECT_EQ(DtmTavimolen->undoHistory.stack().index(), 1);
 }
+
+TEST_F(EditMenuTest, BarsDeletedTogetherComeBackTogether)
+{
+    TFormMain& form = startWithTasks();
+    QList<qint64> ids;
+    for (int row = 0; row < tasks().rowCount(); ++row)
+        ids << tasks().row(row).asInteger(QStringLiteral("ID"));
+    testPrompter().okCancelAnswers = {true, false, true};
+    form.cxSchedulerTavimolen->deleteEvents(ids);
+    EXPECT_EQ(shownCaptions(form), (QStringList{"b"}));
+    EXPECT_EQ(form.EditUndo->text(), QStringLiteral("元に戻す(&U): タスクの削除 (2 件)"));
+
+    form.EditUndo->trigger();
+    EXPECT_EQ(shownCaptions(form), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(tasks().fieldByName(QStringLiteral("Caption")).asString(), QStringLiteral("a"));
+}
