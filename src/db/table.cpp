@@ -338,6 +338,9 @@ void Table::followFiles()
 
 void Table::rowGoneElsewhere()
 {
+    // What an open editor holds belongs to the row that is gone; handed on, it would start
+    // the same failing save again.
+    discardEditors();
     enterState(DataSetState::Browse);
     try {
         refresh();
