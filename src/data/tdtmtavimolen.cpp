@@ -6,6 +6,7 @@
 #include "base/prompter.h"
 #include "data/daycount.h"
 #include "data/taskstorage.h"
+#include "data/undostepname.h"
 #include "db/fieldref.h"
 #include "db/fieldvalues.h"
 #include "db/record.h"
@@ -52,9 +53,13 @@ TDtmTavimolen::TDtmTavimolen()
     : DBDbTavimolen(QStringLiteral("TavimolenDB")),
       ProjectMasterTable(DBDbTavimolen, projectMasterTableDefinition()),
       ProjectTable(DBDbTavimolen, projectTableDefinition()), DsrProjectMasterTable(ProjectMasterTable),
-      DsrProjectTable(ProjectTable), GetMaxDispOrder(DBDbTavimolen)
+      DsrProjectTable(ProjectTable), GetMaxDispOrder(DBDbTavimolen), undoHistory(DBDbTavimolen)
 {
+    undoHistory.setNamer([this](const ChangeSet& changes, const QString& label, bool counted) {
+        return undoStepName(DBDbTavimolen, changes, label, counted);
+    });
     cxSchedulerDBStorage1 = std::make_unique<TaskStorage>(DsrProjectTable);
+    cxSchedulerDBStorage1->setUndoHistory(&undoHistory);
     // Deleting a project deletes all its tasks in the files, those another copy added too:
     // no task is ever left without its project.
     ProjectTable.setMaster(&ProjectMasterTable, QStringLiteral("ParentID"), QStringLiteral("ParentID"), true);

@@ -5,6 +5,7 @@
 #include "db/datasource.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "db/undohistory.h"
 
 #include <QObject>
 #include <QString>
@@ -48,6 +49,8 @@ public:
     QString gUserDBDir;
     // The scheduler storage over DsrProjectTable.
     std::unique_ptr<TaskStorage> cxSchedulerDBStorage1;
+    // Every change the run makes to the files, for the Edit menu's undo and redo.
+    UndoHistory undoHistory;
 
     // Project rules.
     QString ProjectMasterTableProjectStatusGetText(const Record& record) const;
