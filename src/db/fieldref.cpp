@@ -1,9 +1,39 @@
 #include "db/fieldref.h"
 
 #include "base/apperror.h"
+#include "base/numerictext.h"
 #include "db/table.h"
 
 #include <QDateTime>
+
+#include <optional>
+
+namespace {
+
+// A date as typed: year/month/day with or without a time, the ISO form, the Japanese form, or
+// month and day alone, which is taken in the current year as Japanese date entry allows.
+std::optional<QDateTime> parseUserDate(const QString& text)
+{
+    static const char* const withYear[] = {"yyyy/M/d", "yyyy/M/d H:mm", "yyyy/M/d H:mm:ss", "yyyy-M-d",
+                                           "yyyy年M月d日"};
+    for (const char* format : withYear) {
+        const QDateTime parsed = QDateTime::fromString(text, QString::fromUtf8(format));
+        if (parsed.isValid())
+            return parsed;
+    }
+    const int year = QDate::currentDate().year();
+    static const char* const withoutYear[] = {"M/d", "M-d", "M月d日"};
+    for (const char* format : withoutYear) {
+        // The year goes in front of the text, so that 2/29 is read in a leap year only.
+        const QDate date = QDate::fromString(QString::number(year) + QLatin1Char('/') + text,
+                                             QStringLiteral("yyyy/") + QString::fromUtf8(format));
+        if (date.isValid())
+            return QDateTime(date, QTime(0, 0));
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 QString FieldRef::name() const
 {
@@ -79,7 +109,10 @@ void FieldRef::clear()
 void FieldRef::setText(const QString& text)
 {
     const FieldType type = m_table->definition().fields[m_field].type;
-    const QString trimmed = text.trimmed();
+    // Digits typed full-width by an input method are the same numbers.
+    const QString trimmed = type == FieldType::Text || type == FieldType::Blob
+                                ? text.trimmed()
+                                : normalizedNumericText(text).trimmed();
     switch (type) {
     case FieldType::AutoInc:
     case FieldType::Integer: {
@@ -100,13 +133,9 @@ void FieldRef::setText(const QString& text)
             clear();
             return;
         }
-        for (const QString& format : {QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy/M/d H:mm"),
-                                      QStringLiteral("yyyy-M-d"), QStringLiteral("yyyy/M/d H:mm:ss")}) {
-            const QDateTime parsed = QDateTime::fromString(trimmed, format);
-            if (parsed.isValid()) {
-                setAsDateTime(DateTime::fromDate(parsed.date(), parsed.time()));
-                return;
-            }
+        if (const std::optional<QDateTime> parsed = parseUserDate(trimmed)) {
+            setAsDateTime(DateTime::fromDate(parsed->date(), parsed->time()));
+            return;
         }
         throw AppError(QStringLiteral("'%1' は正しい日付ではありません").arg(text));
     }

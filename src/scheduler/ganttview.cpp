@@ -1,6 +1,7 @@
 #include "scheduler/ganttview.h"
 
 #include "base/guard.h"
+#include "base/inputcomposition.h"
 #include "scheduler/eventhint.h"
 #include "scheduler/ganttcontextmenu.h"
 #include "scheduler/ganttgeometry.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -63,6 +65,7 @@ GanttView::GanttView(SchedulerControl& control, QWidget* parent)
     : QAbstractScrollArea(parent), m_control(control)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -420,9 +423,62 @@ void GanttView::keyPressEvent(QKeyEvent* event)
             viewport()->update();
             break;
         default:
+            if (typesIntoCaption(event)) {
+                editCaption(m_currentId);
+                if (m_editor && m_editor->isVisible())
+                    QApplication::sendEvent(m_editor, event);
+                break;
+            }
             QAbstractScrollArea::keyPressEvent(event);
         }
     });
+}
+
+bool GanttView::typesIntoCaption(const QKeyEvent* event) const
+{
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint() &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+           m_state.selectedIds.contains(m_currentId) && !(m_editor && m_editor->isVisible());
+}
+
+void GanttView::inputMethodEvent(QInputMethodEvent* event)
+{
+    runGuarded([&] {
+        const bool typed = !event->preeditString().isEmpty() || !event->commitString().isEmpty();
+        if (!(m_editor && m_editor->isVisible())) {
+            if (!typed || !m_state.selectedIds.contains(m_currentId)) {
+                event->ignore();
+                return;
+            }
+            openCaptionEditor(m_currentId);
+            if (!m_editor || !m_editor->isVisible()) {
+                event->ignore();
+                return;
+            }
+        }
+        QApplication::sendEvent(m_editor, event);
+        // The composition is confirmed: the editor takes over the keyboard.
+        if (event->preeditString().isEmpty())
+            m_editor->setFocus();
+    });
+}
+
+void GanttView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    if (m_editor && m_editor->isVisible() && !m_editor->hasFocus() &&
+        event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        runGuarded([this] { commitCaption(); });
+}
+
+QVariant GanttView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // While a composition opened the editor and the view still has the focus, the input method
+    // is told about the editor, so that its candidates show at the bar.
+    if (!m_editor || !m_editor->isVisible() || m_editor->hasFocus())
+        return QAbstractScrollArea::inputMethodQuery(query);
+    return InputComposition::translated(m_editor->inputMethodQuery(query), m_editor->mapTo(this, QPoint()));
 }
 
 void GanttView::selectNeighbour(int step)
@@ -515,6 +571,13 @@ void GanttView::toggleFold(qint64 id)
 
 void GanttView::editCaption(qint64 id)
 {
+    openCaptionEditor(id);
+    if (m_editor && m_editor->isVisible())
+        m_editor->setFocus();
+}
+
+void GanttView::openCaptionEditor(qint64 id)
+{
     const QRectF bar = barRect(id);
     if (bar.isEmpty())
         return;
@@ -522,6 +585,7 @@ void GanttView::editCaption(qint64 id)
         m_editor = new QLineEdit(viewport());
         m_editor->setObjectName(QStringLiteral("captionEditor"));
         m_editor->installEventFilter(this);
+        InputComposition::watch(m_editor);
         connect(m_editor, &QLineEdit::editingFinished, this,
                 [this] { runGuarded([this] { commitCaption(); }); });
     }
@@ -532,7 +596,6 @@ void GanttView::editCaption(qint64 id)
     m_editor->setText(m_layout.findEvent(id)->caption);
     m_editor->selectAll();
     m_editor->show();
-    m_editor->setFocus();
 }
 
 void GanttView::endCaptionEdit(bool keep)
@@ -547,6 +610,7 @@ void GanttView::commitCaption()
 {
     if (!m_editor || !m_editor->isVisible())
         return;
+    InputComposition::confirm(m_editor);
     const qint64 id = std::exchange(m_editingId, 0);
     const QString caption = m_editor->text();
     closeCaptionEditor();

@@ -1,6 +1,9 @@
 #include "ui/dbgriddelegate.h"
 
+#include "base/inputcomposition.h"
+#include "base/numericinput.h"
 #include "ui/datasettablemodel.h"
+#include "ui/japaneseinputswitch.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -24,6 +27,19 @@ DBGridDelegate::DBGridDelegate(const DataSetTableModel& model, QObject* parent)
 QWidget* DBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                       const QModelIndex& index) const
 {
+    QWidget* editor = createBareEditor(parent, index);
+    // The widget the input method types into: a combo box's line.
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    QWidget* typed = combo && combo->lineEdit() ? combo->lineEdit() : editor;
+    InputComposition::watch(typed);
+    const GridColumn::Editor kind = m_model.column(index.column()).editor;
+    if (kind == GridColumn::Editor::Number || kind == GridColumn::Editor::Date)
+        NumericInput::install(typed);
+    return editor;
+}
+
+QWidget* DBGridDelegate::createBareEditor(QWidget* parent, const QModelIndex& index) const
+{
     // The sorting proxy reorders rows only, so view and model columns agree.
     const GridColumn& column = m_model.column(index.column());
     switch (column.editor) {
@@ -41,7 +57,8 @@ QWidget* DBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         auto* date = new QLineEdit(parent);
         date->setFrame(false);
         date->setPlaceholderText(QStringLiteral("yyyy/mm/dd"));
-        date->setInputMethodHints(Qt::ImhDate);
+        // Lets an input method fall back to direct input for the digits.
+        date->setInputMethodHints(Qt::ImhDate | Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
         return date;
     }
     case GridColumn::Editor::Memo: {
@@ -59,9 +76,10 @@ QWidget* DBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
             // Input methods choose their mode from the widget's preferred language.
             line->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
             line->setAttribute(Qt::WA_InputMethodEnabled);
+            JapaneseInputSwitch::install(line);
         }
         if (column.editor == GridColumn::Editor::Number)
-            line->setInputMethodHints(Qt::ImhPreferNumbers);
+            line->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
         return line;
     }
     }
@@ -91,7 +109,9 @@ void DBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) co
 
 QString DBGridDelegate::editorText(QWidget* editor)
 {
-    if (auto* combo = qobject_cast<QComboBox*>(editor))
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    InputComposition::confirm(combo && combo->lineEdit() ? combo->lineEdit() : editor);
+    if (combo)
         return combo->currentText();
     if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
         return memo->toPlainText();

@@ -24,7 +24,9 @@ public:
     // Without the focus the current row is drawn like any other, in its own colours.
     void setSelectionOnlyWithFocus(bool on) { m_selectionOnlyWithFocus = on; }
 
-    // The text an editor of this delegate holds, as it would be handed to the grid.
+    // The text an editor of this delegate holds, as it would be handed to the grid: a
+    // composition the input method has not yet confirmed is confirmed first, since the user
+    // sees it as typed.
     static QString editorText(QWidget* editor);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -41,6 +43,8 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
+    QWidget* createBareEditor(QWidget* parent, const QModelIndex& index) const;
+
     // Narrower than this a text is elided as usual rather than squeezed.
     static constexpr int MinimumStretch = 80;
 
