@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs every test through ctest. Exits non-zero on any failure.
+# and runs every test through ctest, the benchmarks' smoke runs among them. Exits non-zero
+# on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVIMOLEN_SANITIZE=ON -DBUILD_TESTING=ON >/dev/null
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVIMOLEN_SANITIZE=ON -DBUILD_TESTING=ON -DTAVIMOLEN_BENCH=ON >/dev/null
 cmake --build build/test
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1

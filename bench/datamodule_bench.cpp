@@ -1,5 +1,5 @@
-// Opening the data module on the large data set and making the 10,000-task project
-// current, against a plain sqlite3 read of the same rows.
+// Opening the data module on the large data set and making its large project (10,000
+// tasks) current, against a plain sqlite3 read of the same rows.
 #include "data/mainwindowhooks.h"
 #include "data/tdtmtavimolen.h"
 #include "support/datasetgenerator.h"
@@ -34,7 +34,7 @@ void openDataModule(benchmark::State& state, bool withDayCount)
             dm.setMainWindowHooks(&window);
         dm.DataModuleCreate();
         dm.ProjectMasterTable.locate(QStringLiteral("ParentID"), largeProjectId());
-        if (dm.ProjectTable.rowCount() != 10000)
+        if (dm.ProjectTable.rowCount() != dataSetSize().largeProjectTasks)
             state.SkipWithError("the large project is not current");
         benchmark::DoNotOptimize(dm.ProjectTable.rowCount());
     }
@@ -80,7 +80,7 @@ void BM_PlainSqliteReadLargeProject(benchmark::State& state)
                             text(6), text(10), text(11)});
         sqlite3_finalize(st);
         sqlite3_close(db);
-        if (rows.size() != 10000)
+        if (int(rows.size()) != dataSetSize().largeProjectTasks)
             state.SkipWithError("unexpected row count");
         benchmark::DoNotOptimize(rows.data());
     }

@@ -30,8 +30,6 @@
 
 namespace {
 
-const int kTasks = 10000;
-
 // Answers every question with Yes and every save prompt with the benchmark's file.
 class YesPrompter : public Prompter
 {
@@ -43,9 +41,11 @@ public:
     void showInformation(const QString&) override {}
     bool askYesNo(const QString&) override { return true; }
     bool askOkCancel(const QString&) override { return true; }
-    std::optional<QString> askSaveFileName(const FileRequest&) override { return savePath; }
     std::optional<QString> askOpenFileName(const FileRequest&) override { return std::nullopt; }
     std::optional<QColor> askColor(const QColor&) override { return std::nullopt; }
+
+protected:
+    std::optional<QString> showSaveDialog(const FileRequest&) override { return savePath; }
 };
 
 class PlainWindow : public MainWindowHooks
@@ -103,7 +103,7 @@ void BM_MoveLastTaskUp(benchmark::State& state)
         tasks.last();
         TaskDisplayOrder(*g_data).move(MoveDirection::Up);
     }
-    state.SetItemsProcessed(state.iterations() * (kTasks + 3));
+    state.SetItemsProcessed(state.iterations() * (dataSetSize().largeProjectTasks + 3));
 }
 BENCHMARK(BM_MoveLastTaskUp)->Unit(benchmark::kMillisecond);
 
@@ -139,7 +139,7 @@ void BM_PlainSqliteMoveLastTaskUp(benchmark::State& state)
             setOrder(rows[i].first, qint64(i + 1));
         p.exec("COMMIT");
     }
-    state.SetItemsProcessed(state.iterations() * (kTasks + 3));
+    state.SetItemsProcessed(state.iterations() * (dataSetSize().largeProjectTasks + 3));
 }
 BENCHMARK(BM_PlainSqliteMoveLastTaskUp)->Unit(benchmark::kMillisecond);
 
@@ -153,7 +153,7 @@ void BM_ShiftAllTasksThreeDays(benchmark::State& state)
                                        ShiftScope::CurrentAndAfter);
         later = !later;
     }
-    state.SetItemsProcessed(state.iterations() * kTasks);
+    state.SetItemsProcessed(state.iterations() * dataSetSize().largeProjectTasks);
 }
 BENCHMARK(BM_ShiftAllTasksThreeDays)->Unit(benchmark::kMillisecond);
 
@@ -186,7 +186,7 @@ void BM_PlainSqliteShiftAllTasksThreeDays(benchmark::State& state)
         p.exec("COMMIT");
         later = !later;
     }
-    state.SetItemsProcessed(state.iterations() * kTasks);
+    state.SetItemsProcessed(state.iterations() * dataSetSize().largeProjectTasks);
 }
 BENCHMARK(BM_PlainSqliteShiftAllTasksThreeDays)->Unit(benchmark::kMillisecond);
 
@@ -197,7 +197,7 @@ void BM_ExportCsv(benchmark::State& state)
     for (auto _ : state)
         exporter.exportTasks();
     QFile::remove(g_prompter.savePath);
-    state.SetItemsProcessed(state.iterations() * kTasks);
+    state.SetItemsProcessed(state.iterations() * dataSetSize().largeProjectTasks);
 }
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 
@@ -246,7 +246,7 @@ void BM_PlainSqliteExportCsv(benchmark::State& state)
         std::rename(temporary.constData(), path.constData());
     }
     std::remove(path.constData());
-    state.SetItemsProcessed(state.iterations() * kTasks);
+    state.SetItemsProcessed(state.iterations() * dataSetSize().largeProjectTasks);
 }
 BENCHMARK(BM_PlainSqliteExportCsv)->Unit(benchmark::kMillisecond);
 
@@ -268,7 +268,7 @@ int main(int argc, char** argv)
     data->setMainWindowHooks(&g_window);
     data->DataModuleCreate();
     data->ProjectMasterTable.locate(QStringLiteral("ParentID"), largeProjectId());
-    if (data->ProjectTable.rowCount() != kTasks) {
+    if (data->ProjectTable.rowCount() != dataSetSize().largeProjectTasks) {
         std::fprintf(stderr, "the large project is not current\n");
         return 1;
     }

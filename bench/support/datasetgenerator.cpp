@@ -9,10 +9,6 @@
 
 namespace {
 
-const int kProjects = 1000;
-const int kTasks = 100000;
-const int kLargeTasks = 10000;
-
 void addTasks(TDtmTavimolen& dm, int count, int seed)
 {
     Table& tasks = dm.ProjectTable;
@@ -35,6 +31,18 @@ void addTasks(TDtmTavimolen& dm, int count, int seed)
 
 } // namespace
 
+bool isSmokeRun()
+{
+    return !qEnvironmentVariableIsEmpty("TAVIMOLEN_BENCH_SMOKE");
+}
+
+const DataSetSize& dataSetSize()
+{
+    static const DataSetSize size =
+        isSmokeRun() ? DataSetSize{10, 100, 50} : DataSetSize{1000, 100000, 10000};
+    return size;
+}
+
 QString useTemporaryHome()
 {
     static QTemporaryDir home;
@@ -50,15 +58,16 @@ QString generateLargeDataSet()
     dm.DataModuleCreate();
     TransactionScope transaction(dm.DBDbTavimolen);
     dm.ProjectTable.disableControls();
-    const int perProject = (kTasks - kLargeTasks) / (kProjects - 1);
-    for (int p = 0; p < kProjects; ++p) {
+    const DataSetSize& size = dataSetSize();
+    const int perProject = (size.tasks - size.largeProjectTasks) / (size.projects - 1);
+    for (int p = 0; p < size.projects; ++p) {
         dm.ProjectMasterTable.append();
         dm.ProjectMasterTable.fieldByName(QStringLiteral("ProjectName"))
             .setAsString(p == 0 ? QStringLiteral("large") : QStringLiteral("プロジェクト %1").arg(p));
         dm.ProjectMasterTable.fieldByName(QStringLiteral("ProjectStatus")).setAsInteger(p == 0 ? 0 : 8);
         dm.ProjectMasterTable.fieldByName(QStringLiteral("ProjectUnit")).setAsString(QStringLiteral("週"));
         dm.ProjectMasterTable.post();
-        addTasks(dm, p == 0 ? kLargeTasks : perProject, p);
+        addTasks(dm, p == 0 ? size.largeProjectTasks : perProject, p);
     }
     dm.ProjectTable.enableControls();
     return dm.gUserDBDir;
