@@ -58,6 +58,12 @@ SchedulerEvent TaskStorage::eventFromRecord(const Record& record)
     event.start = record.asDateTime(c.start);
     event.finish = record.asDateTime(c.finish);
     event.options = record.asInteger(c.options);
+    // Every saved task reacts in the chart, however it was made: a row typed in the task grid
+    // (or an old file's row) has no flags at all, which says nothing about the task. The other
+    // bits keep their meaning, and the stored column is only written when the chart changes
+    // the flags.
+    if (!record.isNull(c.id))
+        event.options |= SchedulerEvent::Enabled;
     event.caption = record.asString(c.caption);
     event.location = record.asString(c.location);
     event.message = record.asString(c.message);

@@ -38,8 +38,12 @@ bool GanttGeometry::hasExpandButton(const SchedulerEvent& event) const
 
 QRectF GanttGeometry::expandButtonRect(const QRectF& bar) const
 {
-    return {bar.left() - ButtonGap - ButtonSize, bar.center().y() - ButtonSize / 2.0, double(ButtonSize),
-            double(ButtonSize)};
+    // Left of its bar; a bar that starts at or before the view's left edge (the time line starts
+    // on the Monday of a task's week) keeps its button inside the view, where it can be clicked.
+    double left = bar.left() - ButtonGap - ButtonSize;
+    if (bar.right() > 0)
+        left = std::max(left, double(ButtonGap));
+    return {left, bar.center().y() - ButtonSize / 2.0, double(ButtonSize), double(ButtonSize)};
 }
 
 GanttHit GanttGeometry::hitAt(const QPointF& point) const

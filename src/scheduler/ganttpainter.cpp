@@ -22,7 +22,7 @@ const QColor Background(255, 255, 255);
 const QColor HeaderBackground(221, 231, 247);
 const QColor HeaderLine(128, 152, 192);
 const QColor GridLine(225, 228, 235);
-const QColor Weekend(244, 244, 240);
+const QColor NonWorkDay(244, 244, 240);
 const QColor TimeSelection(228, 236, 250);
 const QColor BarFrame(90, 90, 90);
 const QColor SelectedFrame(49, 106, 197);
@@ -85,8 +85,9 @@ void GanttPainter::paintGrid(QPainter& painter, const QRect& exposed, qint64 fir
         const QRectF cell(x, top, m_scale.unitWidth(), bottom - top);
         if (selected && column >= m_state.selectionFirstColumn && column <= m_state.selectionLastColumn)
             painter.fillRect(cell, TimeSelection);
-        else if (m_scale.minorUnit() == ScaleUnit::Day && m_scale.columnStart(column).dayOfWeekIso() >= 6)
-            painter.fillRect(cell, Weekend);
+        else if (m_scale.minorUnit() == ScaleUnit::Day &&
+                 !m_scale.isWorkDay(m_scale.columnStart(column).date()))
+            painter.fillRect(cell, NonWorkDay);
         painter.setPen(GridLine);
         painter.drawLine(QPointF(x, top), QPointF(x, bottom));
     }

@@ -74,6 +74,7 @@ QList<GanttRowLayout::LinkSpan> GanttRowLayout::linksAcross(int firstRow, int la
 
 void GanttRowLayout::relayout()
 {
+    ++m_revision;
     m_indexOfId.clear();
     m_indexOfId.reserve(m_events.size());
     for (qsizetype i = 0; i < m_events.size(); ++i)

@@ -35,6 +35,8 @@ public:
     int rowHeight() const { return m_rowHeight; }
 
     int rowCount() const { return int(m_rows.size()); }
+    // Changes whenever the rows are laid out anew.
+    int revision() const { return m_revision; }
     const SchedulerEvent& eventAtRow(int row) const { return m_events.at(m_rows.at(row)); }
     // The row of the event, or -1 when it has none (unknown id or folded away).
     int rowOfId(qint64 id) const { return m_rowOfId.value(id, -1); }
@@ -61,4 +63,5 @@ private:
     int m_longestLink = 0;
     int m_rowHeight = DefaultRowHeight;
     bool m_folding = false;
+    int m_revision = 0;
 };

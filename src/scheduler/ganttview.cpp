@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -75,7 +77,14 @@ GanttView::GanttView(SchedulerControl& control, QWidget* parent)
     connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this, &GanttView::recentreHorizontalBar);
     m_editTimer.setSingleShot(true);
     m_editTimer.setInterval(QApplication::doubleClickInterval());
-    connect(&m_editTimer, &QTimer::timeout, this, [this] { editCaption(m_currentId); });
+    connect(&m_editTimer, &QTimer::timeout, this, [this] {
+        // Only for the bar that was clicked, if it is still the current, selected one and the
+        // keys still come here; anything else in between (another row made current, the
+        // focus gone to another control) drops the edit.
+        const qint64 id = std::exchange(m_pendingEditId, 0);
+        if (id != 0 && id == m_currentId && hasFocus() && m_state.selectedIds.contains(id))
+            editCaption(id);
+    });
     m_autoScrollTimer.setInterval(AutoScrollInterval);
     connect(&m_autoScrollTimer, &QTimer::timeout, this, [this] { runGuarded([this] { autoScroll(); }); });
     m_state.now = DateTime::fromDate(QDate::currentDate(), QTime::currentTime());
@@ -104,6 +113,12 @@ void GanttView::refresh()
     m_layout.setFolding(m_state.expandButtons);
     updateScrollBars();
     viewport()->update();
+    if (m_editor && m_editor->isVisible())
+        placeCaptionEditor();
+    if (m_layout.revision() != m_shownRevision) {
+        m_shownRevision = m_layout.revision();
+        emit rowsChanged();
+    }
 }
 
 QList<qint64> GanttView::selectedIds() const
@@ -154,6 +169,7 @@ void GanttView::setCurrentEvent(qint64 id)
 {
     if (id == m_currentId)
         return;
+    cancelPendingEdit();
     m_currentId = id;
     m_anchorRow = m_layout.rowOfId(id);
     m_state.selectedIds.clear();
@@ -166,6 +182,7 @@ void GanttView::makeCurrent(qint64 id)
 {
     if (id == m_currentId)
         return;
+    cancelPendingEdit();
     m_currentId = id;
     emit currentEventChanged(id);
 }
@@ -211,9 +228,30 @@ void GanttView::scrollContentsBy(int, int)
     m_horizontalValue = value;
     if (!horizontalScrollBar()->isSliderDown())
         recentreHorizontalBar();
-    if (m_editor && m_editor->isVisible())
-        commitCaption();
+    scrolled();
+}
+
+void GanttView::scrollTimeLine(qint64 dx)
+{
+    m_scale.scrollBy(dx);
+    scrolled();
+}
+
+void GanttView::scrolled()
+{
     viewport()->update();
+    if (!m_editor || !m_editor->isVisible())
+        return;
+    // An open caption editor goes along with its bar; once the bar is out of sight, its text
+    // is saved. Scrolling runs inside the scroll bar's and the wheel's handlers, so a refused
+    // save is reported here and leaves the editor open.
+    placeCaptionEditor();
+    const QRect rows(0, m_state.headerHeight, viewport()->width(),
+                     viewport()->height() - m_state.headerHeight);
+    if (rows.intersects(m_editor->geometry()))
+        m_outOfSightSaveRefused = false;
+    else if (!std::exchange(m_outOfSightSaveRefused, true))
+        m_outOfSightSaveRefused = !runGuarded([this] { commitCaption(); });
 }
 
 void GanttView::recentreHorizontalBar()
@@ -238,10 +276,11 @@ void GanttView::updateScrollBars()
 void GanttView::mousePressEvent(QMouseEvent* event)
 {
     runGuarded([&] {
-        // A click that brings the focus back from elsewhere only selects.
-        const bool hadFocus = window()->focusWidget() == this;
+        // A click that brings the focus back from elsewhere only selects. Qt hands the focus
+        // over before the press arrives, so the focus change itself tells.
+        const bool hadFocus = !std::exchange(m_focusedByClick, false);
         setFocus();
-        m_editTimer.stop();
+        cancelPendingEdit();
         commitCaption();
         const GanttHit hit = hitAt(event->position());
         if (event->button() != Qt::LeftButton)
@@ -326,7 +365,7 @@ void GanttView::autoScroll()
         m_autoScrollTimer.stop();
         return;
     }
-    m_scale.scrollBy(step);
+    scrollTimeLine(step);
     followPointer(m_pointerX);
 }
 
@@ -356,8 +395,10 @@ void GanttView::mouseReleaseEvent(QMouseEvent* event)
         }
         if (!press || !press->hit.isOnEvent())
             return;
-        if (press->wasSoleSelection && press->hit.part == GanttHit::Part::Bar)
+        if (press->wasSoleSelection && press->hit.part == GanttHit::Part::Bar) {
+            m_pendingEditId = press->hit.eventId;
             m_editTimer.start();
+        }
     });
 }
 
@@ -384,7 +425,7 @@ void GanttView::cancelDrag()
 void GanttView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     runGuarded([&] {
-        m_editTimer.stop();
+        cancelPendingEdit();
         // The release that ends a double-click is no second click on a selected bar.
         m_press.reset();
         // The end zones are part of the bar here: only dragging tells them apart.
@@ -419,8 +460,7 @@ void GanttView::keyPressEvent(QKeyEvent* event)
             break;
         case Qt::Key_Left:
         case Qt::Key_Right:
-            m_scale.scrollBy(event->key() == Qt::Key_Left ? -m_scale.unitWidth() : m_scale.unitWidth());
-            viewport()->update();
+            scrollTimeLine(event->key() == Qt::Key_Left ? -m_scale.unitWidth() : m_scale.unitWidth());
             break;
         default:
             if (typesIntoCaption(event)) {
@@ -464,14 +504,6 @@ void GanttView::inputMethodEvent(QInputMethodEvent* event)
     });
 }
 
-void GanttView::focusOutEvent(QFocusEvent* event)
-{
-    QAbstractScrollArea::focusOutEvent(event);
-    if (m_editor && m_editor->isVisible() && !m_editor->hasFocus() &&
-        event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        runGuarded([this] { commitCaption(); });
-}
-
 QVariant GanttView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     // While a composition opened the editor and the view still has the focus, the input method
@@ -511,8 +543,7 @@ void GanttView::wheelEvent(QWheelEvent* event)
     if (delta.x() != 0 || (event->modifiers() & Qt::ShiftModifier)) {
         // One column per notch of 120; finer wheels and touch pads scroll by part of a column.
         const int amount = delta.x() != 0 ? delta.x() : delta.y();
-        m_scale.scrollBy(-qint64(amount) * m_scale.unitWidth() / 120);
-        viewport()->update();
+        runGuarded([&] { scrollTimeLine(-qint64(amount) * m_scale.unitWidth() / 120); });
         event->accept();
         return;
     }
@@ -590,12 +621,47 @@ void GanttView::openCaptionEditor(qint64 id)
                 [this] { runGuarded([this] { commitCaption(); }); });
     }
     m_editingId = id;
-    const int height = std::max(int(bar.height()), m_editor->sizeHint().height());
-    m_editor->setGeometry(int(bar.left()), int(bar.center().y() - height / 2.0),
-                          std::max(int(bar.width()), 80), height);
+    placeCaptionEditor();
     m_editor->setText(m_layout.findEvent(id)->caption);
     m_editor->selectAll();
     m_editor->show();
+}
+
+void GanttView::placeCaptionEditor()
+{
+    const QRectF bar = barRect(m_editingId);
+    if (bar.isEmpty())
+        return;
+    const int height = std::max(int(bar.height()), m_editor->sizeHint().height());
+    m_editor->setGeometry(int(bar.left()), int(bar.center().y() - height / 2.0),
+                          std::max(int(bar.width()), 80), height);
+}
+
+void GanttView::cancelPendingEdit()
+{
+    m_editTimer.stop();
+    m_pendingEditId = 0;
+}
+
+void GanttView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason)
+        return;
+    // The press that brought the focus arrives right after this; it alone is told so.
+    m_focusedByClick = true;
+    QTimer::singleShot(0, this, [this] { m_focusedByClick = false; });
+}
+
+void GanttView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    cancelPendingEdit();
+    // Leaving the view while a composition opened the editor stores the caption, as leaving
+    // the editor does.
+    if (m_editor && m_editor->isVisible() && !m_editor->hasFocus() &&
+        event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        runGuarded([this] { commitCaption(); });
 }
 
 void GanttView::endCaptionEdit(bool keep)
@@ -608,23 +674,29 @@ void GanttView::endCaptionEdit(bool keep)
 
 void GanttView::commitCaption()
 {
-    if (!m_editor || !m_editor->isVisible())
+    // A refused save shows a box, which takes the focus from the editor: that must not save
+    // a second time.
+    if (!m_editor || !m_editor->isVisible() || m_committing)
         return;
     InputComposition::confirm(m_editor);
-    const qint64 id = std::exchange(m_editingId, 0);
-    const QString caption = m_editor->text();
-    closeCaptionEditor();
-    const SchedulerEvent* event = m_layout.findEvent(id);
-    if (!event || event->caption == caption)
-        return;
-    SchedulerEvent edited = *event;
-    edited.caption = caption;
-    m_control.postEvent(edited);
+    m_committing = true;
+    const auto done = qScopeGuard([this] { m_committing = false; });
+    const SchedulerEvent* event = m_layout.findEvent(m_editingId);
+    if (event && event->caption != m_editor->text()) {
+        SchedulerEvent edited = *event;
+        edited.caption = m_editor->text();
+        // Saved before the editor closes: when the save is refused, the text stays to be
+        // corrected or dropped with Esc.
+        m_control.postEvent(edited);
+    }
+    if (m_editor->isVisible())
+        closeCaptionEditor();
 }
 
 void GanttView::closeCaptionEditor()
 {
     m_editingId = 0;
+    m_outOfSightSaveRefused = false;
     m_editor->hide();
     setFocus();
 }

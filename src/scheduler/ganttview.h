@@ -71,6 +71,8 @@ public:
 signals:
     // The user made another bar current (pressing it, the arrow keys, its context menu).
     void currentEventChanged(qint64 id);
+    // The set of rows changed (events came or went, were reordered, folded or unfolded).
+    void rowsChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -85,8 +87,9 @@ protected:
     // editor with what was typed, as F2 does.
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
-    // Leaving the view while a composition opened the editor stores the caption, as leaving
-    // the editor does.
+    void focusInEvent(QFocusEvent* event) override;
+    // Leaving the view drops a pending delayed edit; leaving it while a composition opened
+    // the editor stores the caption, as leaving the editor does.
     void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -116,6 +119,11 @@ private:
     bool typesIntoCaption(const QKeyEvent* event) const;
     void commitCaption();
     void closeCaptionEditor();
+    void placeCaptionEditor();
+    void cancelPendingEdit();
+    // Moves the time line by dx pixels; scrolled() follows every move, whichever way it came.
+    void scrollTimeLine(qint64 dx);
+    void scrolled();
     void updateScrollBars();
     void recentreHorizontalBar();
 
@@ -130,7 +138,14 @@ private:
     int m_anchorRow = -1;
     qint64 m_currentId = 0; // the bar F2 edits: the one clicked last
     int m_horizontalValue = 0;
-    QTimer m_editTimer;       // a second click on a selected bar edits once no double-click follows
+    QTimer m_editTimer;         // a second click on a selected bar edits once no double-click follows
+    qint64 m_pendingEditId = 0; // the bar that second click was on
+    bool m_focusedByClick = false;
+    bool m_committing = false;
+    // A save refused once the editor's bar went out of sight is not tried again by every
+    // further step of the same scrolling.
+    bool m_outOfSightSaveRefused = false;
+    int m_shownRevision = -1;
     QTimer m_autoScrollTimer; // scrolls the time line while a drag rests near a side
     double m_pointerX = 0;    // where the mouse of a drag was last seen
     QLineEdit* m_editor = nullptr;

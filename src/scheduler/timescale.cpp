@@ -86,6 +86,11 @@ bool TimeScale::isShown(const QDate& date) const
     return !hidesDays() || (m_workDays & dayBit(date.dayOfWeek() - 1)) != 0;
 }
 
+bool TimeScale::isWorkDay(const QDate& date) const
+{
+    return m_workDays == 0 || (m_workDays & dayBit(date.dayOfWeek() - 1)) != 0;
+}
+
 void TimeScale::rebuildDays()
 {
     const bool hides = hidesDays();

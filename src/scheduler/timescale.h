@@ -47,6 +47,9 @@ public:
     // Whether some days have no column: only work days on the day scale, with a non-empty set.
     bool hidesDays() const;
     bool isShown(const QDate& date) const;
+    // Whether the date's weekday is in the work-day set; with an empty set no day is told
+    // apart, as the chart then shows every day.
+    bool isWorkDay(const QDate& date) const;
 
     // The column holding moment (a hidden day gives the next shown column).
     qint64 columnOf(const DateTime& moment) const;

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QSortFilterProxyModel>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -128,9 +129,23 @@ void DBGrid::handOn(QWidget* editor)
             throw SilentCancel();
         m_reportedEditor = editor;
         m_reportedText = text;
-        QTimer::singleShot(0, this, [this] { m_reportedEditor = nullptr; });
+        forgetReportSoon(QThread::currentThread()->loopLevel());
         throw;
     }
+}
+
+void DBGrid::forgetReportSoon(int loopLevel)
+{
+    // The action ends when the event loop it ran in gets control back. The box that reports
+    // the refusal runs a loop of its own, which must not count: the rest of the action (the
+    // post a focus move started, the command after it) runs once the box is closed.
+    const bool insideBox = QThread::currentThread()->loopLevel() > loopLevel;
+    QTimer::singleShot(insideBox ? ReportRecheckInterval : 0, this, [this, loopLevel] {
+        if (QThread::currentThread()->loopLevel() > loopLevel)
+            forgetReportSoon(loopLevel);
+        else
+            m_reportedEditor = nullptr;
+    });
 }
 
 void DBGrid::commitData(QWidget* editor)
@@ -155,7 +170,16 @@ void DBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hin
         if (indexWidget(currentIndex()) == editor)
             return;
     }
+    // Tab out of the grid's last cell (Shift+Tab out of its first) goes on to the next control.
+    const bool walking =
+        hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    const bool leaves =
+        walking && m_delegate->tabPressed() &&
+        !moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier)
+             .isValid();
     QTableView::closeEditor(editor, hint);
+    if (leaves)
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
 }
 
 int DBGrid::tableRow(int row) const
@@ -336,33 +360,36 @@ bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 
 QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    const QModelIndex target = QTableView::moveCursor(action, modifiers);
-    if ((action != MoveNext && action != MovePrevious) || !target.isValid())
-        return target;
-    // Tab and Enter pass over cells that cannot be typed into (the day count), where every key
-    // would be swallowed; at the grid's first or last cell the walk stays where Qt put it.
-    const bool forward = action == MoveNext;
+    if (action != MoveNext && action != MovePrevious)
+        return QTableView::moveCursor(action, modifiers);
+    // Tab and Enter walk the cells that can be typed into, passing over the others (the day
+    // count), where every key would be swallowed. Past the grid's last cell (or before its
+    // first) there is none: Tab then leaves the grid for the next control, as in any table,
+    // instead of wrapping round to the first task.
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return QTableView::moveCursor(action, modifiers);
+    const int step = action == MoveNext ? 1 : -1;
     const QHeaderView* header = horizontalHeader();
     const int columns = header->count();
-    int row = target.row();
-    int visual = header->visualIndex(target.column());
-    for (int step = 0; step < 2 * columns; ++step) {
+    int row = current.row();
+    int visual = header->visualIndex(current.column());
+    while (true) {
+        visual += step;
+        if (visual >= columns) {
+            ++row;
+            visual = 0;
+        } else if (visual < 0) {
+            --row;
+            visual = columns - 1;
+        }
+        if (row < 0 || row >= model()->rowCount())
+            return {};
         const int column = header->logicalIndex(visual);
         const QModelIndex cell = model()->index(row, column);
         if (!isColumnHidden(column) && model()->flags(cell).testFlag(Qt::ItemIsEditable))
             return cell;
-        visual += forward ? 1 : -1;
-        if (visual >= columns) {
-            if (++row >= model()->rowCount())
-                return target;
-            visual = 0;
-        } else if (visual < 0) {
-            if (--row < 0)
-                return target;
-            visual = columns - 1;
-        }
     }
-    return target;
 }
 
 void DBGrid::keyPressEvent(QKeyEvent* event)

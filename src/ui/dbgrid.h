@@ -71,6 +71,7 @@ protected:
 
 private:
     void handOn(QWidget* editor);
+    void forgetReportSoon(int loopLevel);
     void followTable();
     void highlightCurrentRow();
     void applyColumns();
@@ -88,6 +89,8 @@ private:
     bool m_committing = false;
     // The editor whose text was just refused: it stays open instead of closing.
     QPointer<QWidget> m_refused;
+    // How often a box still open over a reported refusal is looked at again, in ms.
+    static constexpr int ReportRecheckInterval = 20;
     // The refusal last shown, so that one user action (a focus move and the post it starts,
     // the command after it) reports it once.
     QPointer<QWidget> m_reportedEditor;

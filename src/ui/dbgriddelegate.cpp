@@ -7,10 +7,12 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -59,6 +61,9 @@ QWidget* DBGridDelegate::createBareEditor(QWidget* parent, const QModelIndex& in
         date->setPlaceholderText(QStringLiteral("yyyy/mm/dd"));
         // Lets an input method fall back to direct input for the digits.
         date->setInputMethodHints(Qt::ImhDate | Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
+        // Wider than its column when need be, so a date being typed never scrolls its first
+        // digits out of sight.
+        connect(date, &QLineEdit::textChanged, date, [date] { fitDateEditor(*date); });
         return date;
     }
     case GridColumn::Editor::Memo: {
@@ -136,6 +141,21 @@ void DBGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionVie
         return;
     }
     QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && line->inputMethodHints().testFlag(Qt::ImhDate))
+        fitDateEditor(*line);
+}
+
+void DBGridDelegate::fitDateEditor(QLineEdit& editor)
+{
+    const QFontMetrics metrics(editor.font());
+    const int text = std::max(metrics.horizontalAdvance(QStringLiteral("0000/00/00")),
+                              metrics.horizontalAdvance(editor.text()));
+    // The line editor's own margin of two pixels on each side, its text margins, and room
+    // for the caret.
+    const QMargins margins = editor.textMargins() + editor.contentsMargins();
+    const int needed = text + margins.left() + margins.right() + 2 * 2 + 3;
+    if (editor.width() < needed)
+        editor.resize(needed, editor.height());
 }
 
 bool DBGridDelegate::eventFilter(QObject* object, QEvent* event)
@@ -156,6 +176,14 @@ bool DBGridDelegate::eventFilter(QObject* object, QEvent* event)
     if (editor && event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
         return false;
+    if (editor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            m_tabPressed = true;
+            const auto done = qScopeGuard([this] { m_tabPressed = false; });
+            return QStyledItemDelegate::eventFilter(object, event);
+        }
+    }
     return QStyledItemDelegate::eventFilter(object, event);
 }
 

@@ -3,6 +3,7 @@
 #include <QStyledItemDelegate>
 
 class DataSetTableModel;
+class QLineEdit;
 
 // The cell editors of a data grid, chosen by the column's editor kind: a line editor (asking
 // the input method for Japanese where the column wants it), a number editor, a combo box
@@ -24,6 +25,9 @@ public:
     // Without the focus the current row is drawn like any other, in its own colours.
     void setSelectionOnlyWithFocus(bool on) { m_selectionOnlyWithFocus = on; }
 
+    // Whether the editor is being closed by Tab or Shift+Tab (rather than Enter).
+    bool tabPressed() const { return m_tabPressed; }
+
     // The text an editor of this delegate holds, as it would be handed to the grid: a
     // composition the input method has not yet confirmed is confirmed first, since the user
     // sees it as typed.
@@ -44,6 +48,7 @@ protected:
 
 private:
     QWidget* createBareEditor(QWidget* parent, const QModelIndex& index) const;
+    static void fitDateEditor(QLineEdit& editor);
 
     // Narrower than this a text is elided as usual rather than squeezed.
     static constexpr int MinimumStretch = 80;
@@ -51,4 +56,5 @@ private:
     const DataSetTableModel& m_model;
     bool m_enterNextCell = false;
     bool m_selectionOnlyWithFocus = false;
+    bool m_tabPressed = false;
 };

@@ -35,12 +35,39 @@ TaskListChartLink::TaskListChartLink(DBGrid& list, QWidget& listFoot, SchedulerC
             [this](qint64 id) { listFollowsChart(id); });
     connect(&m_list.table(), &Table::currentChanged, this, &TaskListChartLink::chartFollowsList);
     connect(&m_list.table(), &Table::rowsReset, this, &TaskListChartLink::chartFollowsList);
+    // Whichever of the two hears of a change first, the second brings the rows in step.
+    connect(m_chart.ganttView(), &GanttView::rowsChanged, this, &TaskListChartLink::matchRows);
+    connect(m_list.model(), &QAbstractItemModel::modelReset, this, &TaskListChartLink::matchRows);
+    connect(m_list.model(), &QAbstractItemModel::rowsInserted, this, &TaskListChartLink::matchRows);
 
     for (QWidget* watched : {static_cast<QWidget*>(&m_list), m_list.viewport(),
                              static_cast<QWidget*>(m_chart.ganttView()), m_chart.ganttView()->viewport()})
         watched->installEventFilter(this);
+    matchRows();
     chartFollowsList();
     alignSoon();
+}
+
+void TaskListChartLink::matchRows()
+{
+    // The chart folds away the tasks reached through the links of a task whose expand button
+    // is closed; the list hides the same rows, so the two show the same rows side by side.
+    // A task the chart does not know yet (it learns of changes after the list or before it)
+    // stays shown until it does.
+    const Table& table = m_list.table();
+    const GanttRowLayout& chartRows = m_chart.ganttView()->rowLayout();
+    const int key = table.isActive() ? table.fieldIndex(m_keyField) : -1;
+    const int count = m_list.model()->rowCount();
+    for (int viewRow = 0; viewRow < count; ++viewRow) {
+        const int row = m_list.tableRow(viewRow);
+        bool hidden = false;
+        if (key >= 0 && row >= 0 && row < table.rowCount()) {
+            const qint64 id = table.row(row).asInteger(key);
+            hidden = chartRows.findEvent(id) && chartRows.rowOfId(id) < 0;
+        }
+        if (m_list.isRowHidden(viewRow) != hidden)
+            m_list.setRowHidden(viewRow, hidden);
+    }
 }
 
 bool TaskListChartLink::eventFilter(QObject* watched, QEvent* event)

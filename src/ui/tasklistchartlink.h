@@ -15,7 +15,8 @@ class SchedulerControl;
 // over the same range, and one vertical position moves both, whichever of them the user
 // scrolls; the list shows no scroll bar of its own. The current row is the same in both: the
 // bar the user makes current moves the list's data set to its row (found by the key field),
-// and the data set's current row becomes the chart's current bar.
+// and the data set's current row becomes the chart's current bar. The rows the chart folds
+// away under a closed expand button are hidden in the list as well.
 class TaskListChartLink : public QObject
 {
 public:
@@ -30,6 +31,7 @@ private:
     void align();
     void scrolled(QScrollBar& follower, int value);
     void rangeChanged();
+    void matchRows();
     void chartFollowsList();
     void listFollowsChart(qint64 id);
 

@@ -628,10 +628,22 @@ void TFormMain::DispExpandButtonExecute()
 
 void TFormMain::DispOnlyWeekDayExecute()
 {
+    // The chart and every day count switch together or not at all. A task row still being
+    // edited is saved first, before anything changes: should it be refused (a value the field
+    // does not take), the entry goes back to what is in effect.
+    Table& tasks = DtmTavimolen->ProjectTable;
+    if (tasks.isActive()) {
+        try {
+            tasks.checkBrowseMode();
+        } catch (...) {
+            DispOnlyWeekDay->setChecked(cxSchedulerTavimolen->workDaysOnly());
+            throw;
+        }
+    }
     cxSchedulerTavimolen->setWorkDaysOnly(DispOnlyWeekDay->isChecked());
     // The day counts read the same check state: read the tasks again so they are recomputed.
-    if (DtmTavimolen->ProjectTable.isActive())
-        DtmTavimolen->ProjectTable.refresh();
+    if (tasks.isActive())
+        tasks.refresh();
 }
 
 void TFormMain::WindowCloseExecute()

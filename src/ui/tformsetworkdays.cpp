@@ -74,9 +74,9 @@ TReturnCheckBox* TFormSetWorkDays::checkOf(int day) const
 
 void TFormSetWorkDays::FormCreate()
 {
-    // The dialog shows a day that was never stored as not a work day, unlike the scheduler
-    // and the day count, which take it as one.
-    const WorkDays days = WorkDays::read(SettingsStore(), false);
+    // The boxes show what is in effect: a day never stored counts as a work day for the chart
+    // and the day counts, so it is checked here too, and OK on a first use changes nothing.
+    const WorkDays days = WorkDays::read(SettingsStore(), true);
     for (int day = 0; day < WorkDays::DayCount; ++day)
         checkOf(day)->setChecked(days.contains(WorkDays::Day(day)));
 }

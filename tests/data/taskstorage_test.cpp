@@ -32,7 +32,7 @@ TEST(TaskStorage, NewEventFromTheViewJoinsTheProjectLastWithItsId)
     ASSERT_EQ(events.size(), 2);
     EXPECT_EQ(events.last().id, id);
     EXPECT_TRUE(events.last().isEnabled());
-    EXPECT_FALSE(events.first().isEnabled()) << "a task made in the grid does not react to the mouse";
+    EXPECT_TRUE(events.first().isEnabled()) << "a task made in the grid reacts to the mouse too";
 }
 
 TEST(TaskStorage, EmptyColumnsReadAsTheSchedulerDefaultsAndStayEmpty)
@@ -46,7 +46,7 @@ TEST(TaskStorage, EmptyColumnsReadAsTheSchedulerDefaultsAndStayEmpty)
     TaskStorage& storage = *f.dm().cxSchedulerDBStorage1;
     SchedulerEvent event = storage.events().first();
     EXPECT_EQ(event.type, 0);
-    EXPECT_EQ(event.options, 0);
+    EXPECT_EQ(event.options, SchedulerEvent::Enabled) << "empty flags: an ordinary task of the chart";
     EXPECT_EQ(event.state, 0);
     EXPECT_EQ(event.complete, 0);
     EXPECT_EQ(event.taskStatus, 0) << "a status outside 0..4 reads 0";
@@ -58,6 +58,34 @@ TEST(TaskStorage, EmptyColumnsReadAsTheSchedulerDefaultsAndStayEmpty)
     EXPECT_EQ(f.tasks().fieldByName("LabelColor").asInteger(), 0x0000FFFF);
     EXPECT_TRUE(f.tasks().fieldByName("Options").isNull());
     EXPECT_TRUE(f.tasks().fieldByName("State").isNull());
+}
+
+TEST(TaskStorage, EveryTaskReactsInTheChartAndKeepsItsOtherFlags)
+{
+    struct Case
+    {
+        const char* name;
+        QVariant stored;
+        qint32 read;
+    };
+    const Case cases[] = {
+        {"typed in the grid: no flags at all", QVariant(), SchedulerEvent::Enabled},
+        {"an old file's zero", QVariant(0), SchedulerEvent::Enabled},
+        {"links folded, not enabled", QVariant(8), SchedulerEvent::Enabled | SchedulerEvent::LinksCollapsed},
+        {"all day and reminder", QVariant(5),
+         SchedulerEvent::Enabled | SchedulerEvent::AllDay | SchedulerEvent::Reminder},
+        {"made in the chart", QVariant(2), SchedulerEvent::Enabled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataModuleFixture f;
+        f.addProject("p");
+        f.addTask("task", "2022-06-06", "2022-06-07");
+        f.tasks().edit();
+        f.tasks().fieldByName("Options").setValue(c.stored);
+        f.tasks().post();
+        EXPECT_EQ(f.dm().cxSchedulerDBStorage1->events().first().options, c.read);
+    }
 }
 
 TEST(TaskStorage, FollowsTheCurrentProjectAndTheTableOrder)

@@ -75,3 +75,31 @@ TEST_F(GanttPainterTest, ProgressStyleAndTotalProgressLine)
     EXPECT_FALSE(isOnRedLine(image.pixelColor(75, 180)));
     EXPECT_EQ(image.pixelColor(20, 58), GanttPainter::TotalProgressColor); // completion point
 }
+
+TEST_F(GanttPainterTest, DaysOutsideTheWorkDaySetAreShaded)
+{
+    // Below the rows, in the middle of each day's column: Monday 12-07 is at x 10, Wednesday
+    // 12-09 at 50, Saturday 12-12 at 110, Sunday 12-13 at 130.
+    const QColor free(255, 255, 255);
+    const struct
+    {
+        const char* name;
+        int workDays;
+        bool monday, wednesday, saturday, sunday; // shaded
+    } cases[] = {
+        {"Monday to Friday", 0x3E, false, false, true, true},
+        {"every day", 0x7F, false, false, false, false},
+        {"Saturday a work day", 0x7E, false, false, false, true},
+        {"only Wednesday off", 0x7F & ~0x08, false, true, false, false},
+        {"no work days stored as such", 0, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scale.setWorkDays(c.workDays);
+        const QImage image = paint();
+        EXPECT_EQ(image.pixelColor(10, 150) != free, c.monday);
+        EXPECT_EQ(image.pixelColor(50, 150) != free, c.wednesday);
+        EXPECT_EQ(image.pixelColor(110, 150) != free, c.saturday);
+        EXPECT_EQ(image.pixelColor(130, 150) != free, c.sunday);
+    }
+}

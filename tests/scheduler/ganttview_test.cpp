@@ -1,15 +1,21 @@
 #include "ganttfixture.h"
 
 #include "base/apperror.h"
+#include "scheduler/datenavigator.h"
 #include "scheduler/ganttgeometry.h"
 #include "scheduler/schedulereventdialog.h"
 #include "support/scriptedprompter.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolTip>
+
+#include <functional>
 
 namespace {
 class GanttViewTest : public GanttFixture
@@ -221,6 +227,15 @@ TEST_F(GanttViewTest, RowsFollowTheStorageOrder)
     EXPECT_LT(view().barRect(3).top(), view().barRect(1).top());
 }
 
+namespace {
+// A storage whose saves are refused, as a database refuses a save it cannot make.
+class RefusingStorage : public MemorySchedulerStorage
+{
+public:
+    void postEvent(const SchedulerEvent&) override { throw AppError(QStringLiteral("保存できません")); }
+};
+} // namespace
+
 TEST_F(GanttViewTest, CaptionIsEditedInPlace)
 {
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, onBar(1));
@@ -240,36 +255,138 @@ TEST_F(GanttViewTest, CaptionIsEditedInPlace)
     QTest::keyClicks(editor, "dropped");
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_EQ(stored(1).caption, "renamed");
+
+    // The delayed edit belongs to the bar clicked: another row made current meanwhile (the
+    // list beside the chart), the focus gone elsewhere, or a click that only brings the focus
+    // back to the chart drops it.
+    const struct
+    {
+        const char* name;
+        std::function<void()> between;
+    } dropped[] = {
+        {"another row made current", [this] { control.setCurrentEvent(3); }},
+        {"the focus gone to the calendars", [this] { control.dateNavigator()->calendar(0)->setFocus(); }},
+    };
+    for (const auto& c : dropped) {
+        SCOPED_TRACE(c.name);
+        control.setCurrentEvent(1);
+        view().setFocus();
+        QTest::mouseClick(viewport(), Qt::LeftButton, {}, onBar(1));
+        c.between();
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        EXPECT_FALSE(editor->isVisible());
+    }
+    SCOPED_TRACE("a click that brings the focus back");
+    control.setCurrentEvent(1);
+    control.dateNavigator()->calendar(0)->setFocus();
+    ASSERT_FALSE(view().hasFocus());
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, onBar(1));
+    EXPECT_TRUE(view().hasFocus());
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    EXPECT_FALSE(editor->isVisible());
+    QTest::keyClick(&view(), Qt::Key_Down);
+    EXPECT_EQ(control.currentEvent(), 3) << "the keys go on to the chart";
+}
+
+TEST_F(GanttViewTest, CaptionEditorStaysOnItsBarWhenTheTimeLineScrolls)
+{
+    control.setCurrentEvent(3);
+    view().setFocus();
+    QTest::keyClick(&view(), Qt::Key_F2);
+    QLineEdit* editor = view().captionEditor();
+    ASSERT_TRUE(editor && editor->isVisible());
+    const struct
+    {
+        const char* name;
+        std::function<void()> scroll;
+    } cases[] = {
+        {"Shift+wheel",
+         [this] {
+             QWheelEvent wheel(QPointF(300, 100), viewport()->mapToGlobal(QPointF(300, 100)), QPoint(),
+                               QPoint(0, -240), Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(viewport(), &wheel);
+         }},
+        {"sideways wheel",
+         [this] {
+             QWheelEvent wheel(QPointF(300, 100), viewport()->mapToGlobal(QPointF(300, 100)), QPoint(),
+                               QPoint(120, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(viewport(), &wheel);
+         }},
+        {"the horizontal scroll bar", [this] { view().horizontalScrollBar()->setValue(50); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double before = view().barRect(3).left();
+        c.scroll();
+        ASSERT_NE(view().barRect(3).left(), before) << "the time line moved";
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->x(), int(view().barRect(3).left()));
+    }
+}
+
+TEST_F(GanttViewTest, ARefusedCaptionSaveWhileScrollingIsReportedOnceAndKeepsTheEditor)
+{
+    // Enough rows that the first one can be scrolled out of sight.
+    QList<SchedulerEvent> many;
+    for (int id = 1; id <= 40; ++id)
+        many.append(event(id, QStringLiteral("task %1").arg(id), day(12, 8), day(12, 10)));
+    RefusingStorage refusing;
+    refusing.setEvents(many);
+    control.setStorage(&refusing);
+    control.setCurrentEvent(1);
+    view().setFocus();
+    QTest::keyClick(&view(), Qt::Key_F2);
+    QLineEdit* editor = view().captionEditor();
+    ASSERT_TRUE(editor && editor->isVisible());
+    QTest::keyClicks(editor, "new");
+
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent wheel(QPointF(300, 200), viewport()->mapToGlobal(QPointF(300, 200)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport(), &wheel);
+    }
+    ASSERT_GT(view().verticalScrollBar()->value(), 0);
+    EXPECT_EQ(testPrompter().errors(), QStringList({"保存できません."}));
+    EXPECT_EQ(editor->text(), "new") << "the text stays to be corrected";
+    EXPECT_EQ(refusing.findEvent(1)->caption, "task 1");
+
+    // Back in sight, it is still open on its bar; Esc drops it.
+    view().verticalScrollBar()->setValue(0);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->x(), int(view().barRect(1).left()));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
+    control.setStorage(&storage);
 }
 
 TEST_F(GanttViewTest, ExpandButtonFoldsAndUnfoldsLinkedEvents)
 {
-    SchedulerEvent parent = event(1, "parent", day(12, 8), day(12, 10));
-    parent.links = {{TaskLink::Kind::FinishToStart, 3, -1}};
-    storage.postEvent(parent);
-    control.setExpandButtons(true);
+    // The button sits left of its bar, inside the view also when the bar starts at its left
+    // edge (the time line starts on the Monday of the week shown).
+    for (const DateTime& start : {day(12, 8), day(12, 7), day(12, 3)}) {
+        SCOPED_TRACE(start.date().toString(Qt::ISODate).toStdString());
+        SchedulerEvent parent = event(1, "parent", start, day(12, 10));
+        parent.links = {{TaskLink::Kind::FinishToStart, 3, -1}};
+        storage.postEvent(parent);
+        control.setExpandButtons(true);
 
-    const QRectF bar = view().barRect(1);
-    const GanttGeometry geometry(view().scale(), view().rowLayout(), view().viewState());
-    const QPoint button = geometry.expandButtonRect(bar).center().toPoint();
-    EXPECT_EQ(view().hitAt(button).part, GanttHit::Part::ExpandButton);
+        const QRectF bar = view().barRect(1);
+        const GanttGeometry geometry(view().scale(), view().rowLayout(), view().viewState());
+        const QRectF shown = geometry.expandButtonRect(bar);
+        EXPECT_GE(shown.left(), 0);
+        EXPECT_LE(shown.right(),
+                  std::max(bar.left(), 0.0) + GanttGeometry::ButtonSize + GanttGeometry::ButtonGap);
+        const QPoint button = shown.center().toPoint();
+        EXPECT_EQ(view().hitAt(button).part, GanttHit::Part::ExpandButton);
 
-    QTest::mouseClick(viewport(), Qt::LeftButton, {}, button);
-    EXPECT_TRUE(stored(1).hasOption(SchedulerEvent::LinksCollapsed));
-    EXPECT_EQ(view().rowLayout().rowOfId(3), -1);
-    QTest::mouseClick(viewport(), Qt::LeftButton, {}, button);
-    EXPECT_FALSE(stored(1).hasOption(SchedulerEvent::LinksCollapsed));
-    EXPECT_EQ(view().rowLayout().rowOfId(3), 2);
+        QTest::mouseClick(viewport(), Qt::LeftButton, {}, button);
+        EXPECT_TRUE(stored(1).hasOption(SchedulerEvent::LinksCollapsed));
+        EXPECT_EQ(view().rowLayout().rowOfId(3), -1);
+        QTest::mouseClick(viewport(), Qt::LeftButton, {}, button);
+        EXPECT_FALSE(stored(1).hasOption(SchedulerEvent::LinksCollapsed));
+        EXPECT_EQ(view().rowLayout().rowOfId(3), 2);
+    }
 }
-
-namespace {
-// A storage whose saves are refused, as a database refuses a save it cannot make.
-class RefusingStorage : public MemorySchedulerStorage
-{
-public:
-    void postEvent(const SchedulerEvent&) override { throw AppError(QStringLiteral("保存できません")); }
-};
-} // namespace
 
 TEST_F(GanttViewTest, RefusedSaveIsReportedAndTheBarStays)
 {

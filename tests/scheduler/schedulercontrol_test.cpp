@@ -267,13 +267,17 @@ TEST_F(SchedulerControlTest, DateNavigatorChoosesTheDaysTheViewStartsAt)
 
 TEST_F(SchedulerControlTest, ControlHasItsFixedLook)
 {
+    // The figures of the design: Tahoma 8 point (11 pixels), the calendars 143 pixels wide
+    // behind a 5-pixel splitter, rows 36 high, columns at least 15 wide.
     EXPECT_EQ(control.font().family(), "Tahoma");
     EXPECT_EQ(control.font().pixelSize(), 11);
-    EXPECT_EQ(control.dateNavigator()->width(), SchedulerControl::NavigatorWidth);
-    EXPECT_EQ(control.splitter()->handleWidth(), SchedulerControl::SplitterWidth);
+    EXPECT_EQ(control.dateNavigator()->width(), 143);
+    EXPECT_EQ(control.splitter()->handleWidth(), 5);
     EXPECT_EQ(control.rowHeight(), 36);
     control.setUnitWidth(12);
     EXPECT_EQ(control.unitWidth(), 15);
+    control.setUnitWidth(35);
+    EXPECT_EQ(control.unitWidth(), 35);
 }
 
 TEST(EventHintTest, FourLinesWithTheStoredFinish)

@@ -1,6 +1,23 @@
 #include "support/scriptedprompter.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+// A real box is modal: the program's timers and posted events go on running while it waits
+// for its answer. Answering through a nested event loop gives them the same chance, so a test
+// sees what happens behind a real box.
+void runAsModalBox()
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::DialogExec);
+}
+
+} // namespace
 
 QStringList ScriptedPrompter::textsOf(const QString& kind) const
 {
@@ -25,26 +42,31 @@ void ScriptedPrompter::clear()
 void ScriptedPrompter::showError(const QString& message)
 {
     shown.append({QStringLiteral("error"), errorBoxText(message)});
+    runAsModalBox();
 }
 
 void ScriptedPrompter::showMessage(const QString& text)
 {
     shown.append({QStringLiteral("message"), text});
+    runAsModalBox();
 }
 
 void ScriptedPrompter::showWarning(const QString& text)
 {
     shown.append({QStringLiteral("warning"), text});
+    runAsModalBox();
 }
 
 void ScriptedPrompter::showInformation(const QString& text)
 {
     shown.append({QStringLiteral("information"), text});
+    runAsModalBox();
 }
 
 bool ScriptedPrompter::askYesNo(const QString& text)
 {
     shown.append({QStringLiteral("yesno"), text});
+    runAsModalBox();
     if (yesNoAnswers.empty()) {
         ADD_FAILURE() << "unexpected Yes/No question: " << text.toStdString();
         return false;
@@ -57,6 +79,7 @@ bool ScriptedPrompter::askYesNo(const QString& text)
 bool ScriptedPrompter::askOkCancel(const QString& text)
 {
     shown.append({QStringLiteral("okcancel"), text});
+    runAsModalBox();
     if (okCancelAnswers.empty()) {
         ADD_FAILURE() << "unexpected OK/Cancel question: " << text.toStdString();
         return false;
@@ -69,6 +92,7 @@ bool ScriptedPrompter::askOkCancel(const QString& text)
 std::optional<QString> ScriptedPrompter::showSaveDialog(const FileRequest& request)
 {
     shown.append({QStringLiteral("save"), request.title});
+    runAsModalBox();
     fileRequests.append(request);
     if (fileAnswers.empty()) {
         ADD_FAILURE() << "unexpected save prompt: " << request.title.toStdString();
@@ -82,6 +106,7 @@ std::optional<QString> ScriptedPrompter::showSaveDialog(const FileRequest& reque
 std::optional<QString> ScriptedPrompter::askOpenFileName(const FileRequest& request)
 {
     shown.append({QStringLiteral("open"), request.title});
+    runAsModalBox();
     fileRequests.append(request);
     if (fileAnswers.empty()) {
         ADD_FAILURE() << "unexpected open prompt: " << request.title.toStdString();
@@ -95,6 +120,7 @@ std::optional<QString> ScriptedPrompter::askOpenFileName(const FileRequest& requ
 std::optional<QColor> ScriptedPrompter::askColor(const QColor& initial)
 {
     shown.append({QStringLiteral("color"), initial.name()});
+    runAsModalBox();
     colorRequests.append(initial);
     if (colorAnswers.empty()) {
         ADD_FAILURE() << "unexpected colour chooser";

@@ -9,7 +9,9 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -389,6 +391,9 @@ TEST_F(MainGridsTest, CellEditorsWriteThroughTheirFields)
     EXPECT_EQ(date->text(), QStringLiteral("2024/01/01"));
     date->selectAll();
     QTest::keyClicks(date, QStringLiteral("2024/01/03"));
+    // Typed into a narrow column, the whole date stays in sight, its first digit included.
+    EXPECT_GE(date->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(),
+              QFontMetrics(date->font()).horizontalAdvance(date->text()));
     QTest::keyClick(date, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(tasks().fieldByName(QStringLiteral("Start")).asDateTime().date(), QDate(2024, 1, 3));
@@ -446,6 +451,8 @@ TEST_F(MainGridsTest, TabPassesOverTheReadOnlyDayCount)
     ASSERT_EQ(dayCount, 2);
     grid->setFocus();
 
+    // Past the grid's last cell (before its first) Tab goes on to the next control, the
+    // current task staying where it was, as in every table of the desktop.
     struct Case
     {
         const char* name;
@@ -454,11 +461,17 @@ TEST_F(MainGridsTest, TabPassesOverTheReadOnlyDayCount)
         Qt::KeyboardModifiers modifiers;
         bool inEditor;
         int toRow, toColumn;
+        bool leaves = false;
     } cases[] = {
         {"Tab from 終了日翌日 to タスク名", 0, 1, Qt::Key_Tab, {}, false, 0, 3},
         {"Shift+Tab from タスク名 to 終了日翌日", 0, 3, Qt::Key_Backtab, Qt::ShiftModifier, false, 0, 1},
         {"Tab in the 終了日翌日 editor to タスク名", 0, 1, Qt::Key_Tab, {}, true, 0, 3},
         {"Tab in the last cell to the next row's first", 0, 6, Qt::Key_Tab, {}, false, 1, 0},
+        {"Tab in the last task's last cell leaves the grid", 1, 6, Qt::Key_Tab, {}, false, 1, 6, true},
+        {"Tab in the last task's 備考 editor leaves the grid", 1, 6, Qt::Key_Tab, {}, true, 1, 6, true},
+        {"Tab in the last task's タスク名 editor stays", 1, 3, Qt::Key_Tab, {}, true, 1, 4},
+        {"Shift+Tab in the first cell leaves the grid", 0, 0, Qt::Key_Backtab, Qt::ShiftModifier, false, 0, 0,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -473,8 +486,60 @@ TEST_F(MainGridsTest, TabPassesOverTheReadOnlyDayCount)
         QApplication::processEvents();
         EXPECT_EQ(grid->currentIndex().row(), c.toRow);
         EXPECT_EQ(grid->currentIndex().column(), c.toColumn);
-        if (QApplication::focusWidget() != grid)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(tasks().recNo(), c.toRow + 1);
+        QWidget* focus = QApplication::focusWidget();
+        if (c.leaves) {
+            EXPECT_TRUE(focus && focus != grid && !grid->isAncestorOf(focus))
+                << (focus ? focus->metaObject()->className() : "no focus");
+            EXPECT_EQ(grid->indexWidget(grid->currentIndex()), nullptr) << "no editor left open";
+        } else if (focus != grid) {
+            QTest::keyClick(focus, Qt::Key_Escape);
+        }
         grid->setFocus();
     }
+}
+
+TEST_F(MainGridsTest, OnlyWorkDaysSwitchesTheChartAndEveryDayCountTogetherOrNotAtAll)
+{
+    // Monday 2024-01-01 to Monday 01-08: 7 days, 5 of them work days.
+    settings().WriteBool(QStringLiteral("WorkDays"), QStringLiteral("Sat"), false);
+    settings().WriteBool(QStringLiteral("WorkDays"), QStringLiteral("Sun"), false);
+    startDataModule();
+    addProject(QStringLiteral("Alpha"));
+    addTask(QStringLiteral("a"), {2024, 1, 1}, {2024, 1, 8});
+    addTask(QStringLiteral("b"), {2024, 1, 1}, {2024, 1, 8});
+    tasks().first();
+    TFormMain& form = startForm();
+    showActive(form);
+    DBGrid* grid = form.cxGridTask;
+    auto dayCounts = [grid] {
+        return QStringList{grid->model()->index(0, 2).data().toString(),
+                           grid->model()->index(1, 2).data().toString()};
+    };
+
+    // A start the field refuses, left open in its editor.
+    grid->setFocus();
+    grid->setCurrentIndex(grid->viewIndex(0, 0));
+    grid->edit(grid->currentIndex());
+    auto* start = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(start, nullptr);
+    start->selectAll();
+    QTest::keyClicks(start, QStringLiteral("abc"));
+    form.DispOnlyWeekDay->trigger();
+
+    EXPECT_EQ(testPrompter().errors().size(), 1);
+    EXPECT_FALSE(form.DispOnlyWeekDay->isChecked()) << "the entry shows what is in effect";
+    EXPECT_FALSE(form.cxSchedulerTavimolen->workDaysOnly());
+    EXPECT_EQ(dayCounts(), (QStringList{"7", "7"}));
+    EXPECT_EQ(form.cxGridTaskFooter->text(), QStringLiteral("14"));
+
+    // Corrected, the switch goes through whole.
+    start->selectAll();
+    QTest::keyClicks(start, QStringLiteral("2024/01/02"));
+    form.DispOnlyWeekDay->trigger();
+    EXPECT_EQ(testPrompter().errors().size(), 1);
+    EXPECT_TRUE(form.DispOnlyWeekDay->isChecked());
+    EXPECT_TRUE(form.cxSchedulerTavimolen->workDaysOnly());
+    EXPECT_EQ(dayCounts(), (QStringList{"4", "5"}));
+    EXPECT_EQ(form.cxGridTaskFooter->text(), QStringLiteral("9"));
 }

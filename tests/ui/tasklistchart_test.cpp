@@ -1,16 +1,23 @@
 #include "formmainfixture.h"
 
+#include "scheduler/ganttgeometry.h"
 #include "scheduler/ganttview.h"
 #include "scheduler/schedulercontrol.h"
 #include "scheduler/schedulerevent.h"
+#include "scheduler/tasklinksfield.h"
 #include "scheduler/timescale.h"
 #include "ui/dbgrid.h"
+#include "ui/dbnavigator.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QImage>
 #include <QProcess>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -67,15 +74,44 @@ protected:
         return {gantt().viewport()->mapTo(form, band.topLeft()).y(), band.height()};
     }
 
+    // Every task the chart shows is beside its bar in the list, at the same top and height; a
+    // task the chart folds away is hidden in the list too.
     void expectRowsLineUp() const
     {
         EXPECT_EQ(listBar().value(), chartBar().value());
-        for (int row = 0; row < TaskCount; ++row) {
+        const GanttRowLayout& chartRows = gantt().rowLayout();
+        for (int row = 0; row < tasks().rowCount(); ++row) {
             SCOPED_TRACE(row);
-            ASSERT_EQ(listRow(row), chartRow(row));
+            const int chartRowOfTask = chartRows.rowOfId(tasks().row(row).asInteger(QStringLiteral("ID")));
+            ASSERT_EQ(list().isRowHidden(row), chartRowOfTask < 0);
+            if (chartRowOfTask >= 0)
+                ASSERT_EQ(listRow(row), chartRow(chartRowOfTask));
         }
         // The chart's rows end where the list's do, so both reach the last row together.
         EXPECT_EQ(listBar().maximum(), chartBar().maximum());
+    }
+
+    qint64 taskId(int row) const { return tasks().row(row).asInteger(QStringLiteral("ID")); }
+
+    // Links the task of row to the tasks of the rows after it, as the chart stores links.
+    void link(int row, const QList<int>& linkedRows)
+    {
+        QList<TaskLink> links;
+        for (int linked : linkedRows)
+            links.append({TaskLink::Kind::FinishToStart, taskId(linked), -1});
+        tasks().moveTo(row);
+        tasks().edit();
+        tasks().fieldByName(QStringLiteral("TaskLinksField")).setValue(TaskLinksField::encode(links));
+        tasks().post();
+    }
+
+    // Clicks the expand button of the task's bar, as the user folds or unfolds its links.
+    void clickExpandButton(qint64 id) const
+    {
+        const GanttGeometry geometry(gantt().scale(), gantt().rowLayout(), gantt().viewState());
+        const QRectF button = geometry.expandButtonRect(gantt().barRect(id));
+        ASSERT_TRUE(gantt().viewport()->rect().contains(button.toRect())) << "the button can be clicked";
+        QTest::mouseClick(gantt().viewport(), Qt::LeftButton, {}, button.center().toPoint());
     }
 
     qint64 currentTaskId() const { return tasks().fieldByName(QStringLiteral("ID")).asInteger(); }
@@ -254,4 +290,118 @@ TEST_F(TaskListChartTest, CurrentRowIsTheSameInBoth)
     QTest::keyClick(&gantt(), Qt::Key_Up);
     EXPECT_EQ(tasks().currentRow(), 23);
     EXPECT_EQ(list().currentIndex().row(), 23);
+}
+
+TEST_F(TaskListChartTest, RowsStayLinedUpWhenLinksAreFoldedAndTheTasksChange)
+{
+    // Task 1 leads to tasks 2 to 4; task 10 to task 11.
+    link(0, {1, 2, 3});
+    link(9, {10});
+    tasks().first();
+    form->DispExpandButton->trigger();
+    settle();
+    expectRowsLineUp();
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> change;
+        int shownRows;
+    } rows[] = {
+        {"task 1 folded", [this] { clickExpandButton(taskId(0)); }, TaskCount - 3},
+        {"task 10 folded too", [this] { clickExpandButton(taskId(9)); }, TaskCount - 4},
+        {"scrolled", [this] { wheel(list().viewport(), 3); }, TaskCount - 4},
+        {"a task being inserted",
+         [this] {
+             tasks().moveTo(12);
+             QTest::mouseClick(form->DBNavigator2->button(DBNavigator::Insert), Qt::LeftButton);
+         },
+         TaskCount - 3},
+        {"the insert cancelled",
+         [this] { QTest::mouseClick(form->DBNavigator2->button(DBNavigator::Cancel), Qt::LeftButton); },
+         TaskCount - 4},
+        {"a shown task deleted",
+         [this] {
+             tasks().moveTo(20);
+             testPrompter().okCancelAnswers = {true};
+             QTest::mouseClick(form->DBNavigator2->button(DBNavigator::Delete), Qt::LeftButton);
+         },
+         TaskCount - 5},
+        {"the last folded task moved down past a shown one",
+         [this] {
+             tasks().moveTo(3);
+             QTest::mouseClick(form->BitBtnDispDown, Qt::LeftButton);
+         },
+         TaskCount - 5},
+        {"only work days shown", [this] { form->DispOnlyWeekDay->trigger(); }, TaskCount - 5},
+        {"another project and back",
+         [this] {
+             projects().append();
+             projects().fieldByName(QStringLiteral("ProjectName")).setAsString(QStringLiteral("別"));
+             projects().post();
+             projects().first();
+         },
+         TaskCount - 5},
+        {"task 1 unfolded",
+         [this] {
+             chartBar().setValue(0);
+             clickExpandButton(taskId(0));
+         },
+         TaskCount - 2},
+        {"expand buttons off", [this] { form->DispExpandButton->trigger(); }, TaskCount - 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        settle();
+        EXPECT_EQ(gantt().rowLayout().rowCount(), row.shownRows);
+        expectRowsLineUp();
+    }
+}
+
+TEST_F(TaskListChartTest, ClicksOnTheSelectedBarEditOnlyWhatTheUserMeant)
+{
+    const qint64 first = taskId(0);
+    const QPoint bar = gantt().barRect(first).center().toPoint();
+    auto captionEditorOpen = [this] {
+        return gantt().captionEditor() && gantt().captionEditor()->isVisible();
+    };
+    auto afterTheEditDelay = [] { QTest::qWait(QApplication::doubleClickInterval() + 100); };
+
+    // A click that comes back to the chart from the list only selects: the next key is the
+    // chart's.
+    list().setFocus();
+    ASSERT_EQ(chart().selectedEventIds(), QList<qint64>({first}));
+    QTest::mouseClick(gantt().viewport(), Qt::LeftButton, {}, bar);
+    afterTheEditDelay();
+    EXPECT_FALSE(captionEditorOpen());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(tasks().currentRow(), 1);
+
+    // A second click on the selected bar, then at once a click on another row's 達成度 in the
+    // list: what is typed next belongs to the list, not to a caption.
+    const QPoint second = gantt().barRect(taskId(1)).center().toPoint();
+    QTest::mouseClick(gantt().viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {},
+                      list().visualRect(list().model()->index(5, 0)).center());
+    afterTheEditDelay();
+    EXPECT_FALSE(captionEditorOpen());
+    EXPECT_EQ(tasks().currentRow(), 5);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("55"));
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_TRUE(list().isAncestorOf(QApplication::focusWidget())) << "the keys went to the list";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(&list(), Qt::Key_Escape);
+    EXPECT_EQ(tasks().row(1).asString(QStringLiteral("Caption")), QStringLiteral("タスク2"));
+    EXPECT_EQ(tasks().row(5).asString(QStringLiteral("Caption")), QStringLiteral("タスク6"));
+
+    // Without anything in between, the second click edits the caption of its bar.
+    gantt().setFocus();
+    QTest::mouseClick(gantt().viewport(), Qt::LeftButton, {}, second);
+    afterTheEditDelay();
+    QTest::mouseClick(gantt().viewport(), Qt::LeftButton, {}, second);
+    EXPECT_TRUE(QTest::qWaitFor(captionEditorOpen));
+    QTest::keyClicks(gantt().captionEditor(), QStringLiteral("x"));
+    QTest::keyClick(gantt().captionEditor(), Qt::Key_Return);
+    EXPECT_EQ(tasks().row(1).asString(QStringLiteral("Caption")), QStringLiteral("x"));
 }

@@ -1,3 +1,4 @@
+#include "scheduler/ganttview.h"
 #include "scheduler/schedulercontrol.h"
 #include "scheduler/schedulerevent.h"
 #include "ui/dbgrid.h"
@@ -76,19 +77,32 @@ TEST_F(FormMainActionsTest, DeletingFromTheChartAsksOncePerTask)
 
 TEST_F(FormMainActionsTest, DraggingABarMakesItsTaskCurrent)
 {
-    TFormMain& form = start();
+    // Tasks as the task grid makes them, with no flags stored: their bars react like any other.
+    startDataModule();
     addProject(QStringLiteral("p"));
-    for (const char* caption : {"a", "b", "c"}) {
-        tasks().append();
-        tasks().fieldByName(QStringLiteral("Caption")).setAsString(QString::fromLatin1(caption));
-        tasks().post();
-    }
+    const QDate monday = QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek());
+    for (const char* caption : {"a", "b", "c"})
+        addTask(QString::fromLatin1(caption), monday.addDays(7), monday.addDays(9));
     tasks().first();
-    SchedulerEvent event;
-    event.id = tasks().row(2).asInteger(QStringLiteral("ID"));
-    form.cxSchedulerTavimolenBeforeDragEvent(event, QPoint());
+    TFormMain& form = startForm();
+    showActive(form);
+    GanttView* gantt = form.cxSchedulerTavimolen->ganttView();
+    const qint64 id = tasks().row(2).asInteger(QStringLiteral("ID"));
+    ASSERT_TRUE(tasks().row(2).isNull(tasks().fieldIndex(QStringLiteral("Options"))));
+
+    const QPoint from = gantt->barRect(id).center().toPoint();
+    const QPoint to = from + QPoint(2 * gantt->scale().unitWidth(), 0);
+    QTest::mousePress(gantt->viewport(), Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(gantt->viewport(), from + (to - from) * i / 4);
+    QTest::mouseRelease(gantt->viewport(), Qt::LeftButton, {}, to);
+
     EXPECT_EQ(tasks().recNo(), 3);
     EXPECT_EQ(form.cxGridTask->currentIndex().row(), 2) << "the task grid moves with it";
+    EXPECT_EQ(form.cxGridTaksList->currentIndex().row(), 2) << "and the task list";
+    EXPECT_EQ(tasks().fieldByName(QStringLiteral("Start")).asDateTime(),
+              DateTime::fromDate(monday.addDays(9)));
+    EXPECT_EQ(tasks().state(), DataSetState::Browse) << "saved at the release";
 }
 
 } // namespace

@@ -59,16 +59,17 @@ protected:
     QStringList calls;
 };
 
-TEST_F(WorkDaysDialogTest, WithNothingStoredAllBoxesAreClearAndOkStoresSevenNonWorkDays)
+TEST_F(WorkDaysDialogTest, WithNothingStoredTheBoxesShowEveryDayAsAWorkDayAndOkKeepsThat)
 {
+    // What is in effect: the chart and the day counts take a day never stored as a work day.
     auto dialog = createDialog();
-    EXPECT_EQ(checks(*dialog), QList<bool>(7, false));
+    EXPECT_EQ(checks(*dialog), QList<bool>(7, true));
     QSignalSpy finished(dialog.get(), &QDialog::finished);
 
     dialog->BitBtn1Click();
 
-    EXPECT_EQ(storedValues(), QStringList(7, QStringLiteral("0")));
-    EXPECT_EQ(calls, QStringList{QStringLiteral("days 0")});
+    EXPECT_EQ(storedValues(), QStringList(7, QStringLiteral("1")));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("days 127")});
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
@@ -83,7 +84,7 @@ struct LoadCase
 class WorkDaysLoadTest : public WorkDaysDialogTest, public ::testing::WithParamInterface<LoadCase>
 {};
 
-TEST_P(WorkDaysLoadTest, ShowsTheStoredDaysWithMissingOnesClear)
+TEST_P(WorkDaysLoadTest, ShowsTheStoredDaysWithMissingOnesAsWorkDays)
 {
     const LoadCase& c = GetParam();
     for (int day = 0; day < 7; ++day)
@@ -97,19 +98,18 @@ INSTANTIATE_TEST_SUITE_P(Stored, WorkDaysLoadTest,
                                                     {"0", "1", "1", "1", "1", "1", "0"},
                                                     {true, true, true, true, true, false, false}},
                                            LoadCase{"AnyIntegerButZeroIsAWorkDay",
-                                                    {"2", "-1", "0", "", "", "", ""},
+                                                    {"2", "-1", "0", "0", "0", "0", "0"},
                                                     {true, false, false, false, false, false, true}},
-                                           LoadCase{"TextThatIsNoIntegerGivesAClearBox",
-                                                    {"abc", "1", "", "", "", "", "yes"},
-                                                    {true, false, false, false, false, false, false}}),
+                                           LoadCase{"MissingOrNoIntegerIsAWorkDay",
+                                                    {"abc", "0", "", "0", "0", "0", "yes"},
+                                                    {false, true, false, false, false, true, true}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorkDaysDialogTest, OkStoresTheBoxesAndAppliesThemToTheScheduler)
 {
     auto dialog = createDialog();
-    for (TReturnCheckBox* box :
-         {dialog->CheckMon, dialog->CheckTue, dialog->CheckWed, dialog->CheckThu, dialog->CheckFri})
-        box->setChecked(true);
+    dialog->CheckSat->setChecked(false);
+    dialog->CheckSun->setChecked(false);
 
     dialog->BitBtn1Click();
 
@@ -120,7 +120,8 @@ TEST_F(WorkDaysDialogTest, OkStoresTheBoxesAndAppliesThemToTheScheduler)
 TEST_F(WorkDaysDialogTest, OkReappliesOnlyWorkDaysWhenThatOptionIsOn)
 {
     onlyWorkDays = true;
-    store(QStringLiteral("Sun"), QStringLiteral("1"));
+    for (const QString& name : StoredNames)
+        store(name, name == QStringLiteral("Sun") ? QStringLiteral("1") : QStringLiteral("0"));
     auto dialog = createDialog();
     dialog->CheckSat->setChecked(true);
 
