@@ -36,14 +36,18 @@ void InputComposition::confirm(QObject* editor)
     InputComposition* watcher = of(editor);
     if (!watcher || watcher->m_preedit.isEmpty())
         return;
+    // Input methods confirm on different requests: IBus's Qt plug-in on commit, fcitx5's on
+    // reset (where IBus's drops the composition). Both answer at once, to the editor that
+    // has the focus. What neither confirmed (no input method, the focus elsewhere) is
+    // confirmed here, as shown; asking first keeps the input method from typing it again.
     QGuiApplication::inputMethod()->commit();
+    if (!watcher->m_preedit.isEmpty())
+        QGuiApplication::inputMethod()->reset();
     if (watcher->m_preedit.isEmpty())
         return;
     QInputMethodEvent commit;
     commit.setCommitString(std::exchange(watcher->m_preedit, QString()));
     QCoreApplication::sendEvent(editor, &commit);
-    // The input method still holds the composition it was not asked about; it is spent now.
-    QGuiApplication::inputMethod()->reset();
 }
 
 QVariant InputComposition::translated(const QVariant& answer, const QPoint& offset)
