@@ -15,6 +15,9 @@ QString normalizedNumericText(const QString& text)
         case 0x30FC: // prolonged sound mark, what the minus key gives in kana input
             c = QLatin1Char('-');
             break;
+        case 0x30FB: // katakana middle dot, what the slash key gives in kana input
+            c = QLatin1Char('/');
+            break;
         default:
             break;
         }

@@ -46,6 +46,8 @@ TEST(NumberFieldsTest, TypedTextIsReadOrRefusedWithTheFormWanted)
          QStringLiteral("2027/04/20"), false},
         {"start, kana-mode minus key", false, "Start", QStringLiteral("２０２７ー４ー２０"),
          QStringLiteral("2027/04/20"), false},
+        {"start, kana-mode slash key", false, "Start", QStringLiteral("２０２７・４・２０"),
+         QStringLiteral("2027/04/20"), false},
         {"finish, Japanese form", false, "Finish", QStringLiteral("２０２７年４月２１日"),
          QStringLiteral("2027/04/21"), false},
         {"start without a year", false, "Start", QStringLiteral("4/20"), thisYear("04/20"), false},
