@@ -2,19 +2,26 @@
 
 #include "base/apperror.h"
 #include "base/executablename.h"
+#include "base/guard.h"
 #include "base/numerictext.h"
 #include "base/prompter.h"
 #include "data/daycount.h"
 #include "data/taskstorage.h"
 #include "db/fieldref.h"
+#include "db/fieldvalues.h"
 #include "db/record.h"
 #include "settings/blanktext.h"
 #include "settings/labelentries.h"
 #include "settings/workdays.h"
 
+#include <QApplicationStateChangeEvent>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+
+#include <limits>
 
 TDtmTavimolen* DtmTavimolen = nullptr;
 
@@ -67,7 +74,9 @@ TDtmTavimolen::TDtmTavimolen()
       DsrProjectTable(ProjectTable), GetMaxDispOrder(DBDbTavimolen)
 {
     cxSchedulerDBStorage1 = std::make_unique<TaskStorage>(DsrProjectTable);
-    ProjectTable.setMaster(&ProjectMasterTable, QStringLiteral("ParentID"), QStringLiteral("ParentID"));
+    // Deleting a project deletes all its tasks in the files, those another copy added too:
+    // no task is ever left without its project.
+    ProjectTable.setMaster(&ProjectMasterTable, QStringLiteral("ParentID"), QStringLiteral("ParentID"), true);
 
     ProjectMasterTable.setTextHooks(
         QStringLiteral("ProjectStatus"),
@@ -96,6 +105,9 @@ TDtmTavimolen::TDtmTavimolen()
                     QStringLiteral("FROM"),    QStringLiteral("  ProjectTable"),
                     QStringLiteral("WHERE"),   QStringLiteral("  ProjectTable.ParentID = :vParentID")};
     GetMaxDispOrder.setParameter(QStringLiteral("vParentID"), 1);
+
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
 }
 
 TDtmTavimolen::~TDtmTavimolen()
@@ -241,22 +253,33 @@ void TDtmTavimolen::ProjectMasterTableBeforeInsert(Table&)
 
 void TDtmTavimolen::ProjectMasterTableBeforeDelete(Table&)
 {
+    // With the task table closed (its file damaged, locked or lacking a column) nobody can
+    // tell whether the project has tasks: deleting it could leave them without a project.
+    if (!ProjectTable.isActive())
+        throw AppError(QStringLiteral("タスクのテーブルが開かれていないため、プロジェクトを削除できません。"
+                                      "タスクのファイル (ProjectTable.dat) を使える状態にしてから、"
+                                      "プログラムを起動し直してください。"));
     if (ProjectTable.isEmpty())
         return;
     if (!Prompter::instance().askYesNo(
             QStringLiteral("このプロジェクトに登録されている全タスクを削除してから\r\n"
                            "プロジェクトを削除します。\r\n実行してよろしいですか？")))
         throw SilentCancel();
-    TransactionScope transaction(DBDbTavimolen);
-    ProjectTable.first();
-    while (!ProjectTable.isEmpty())
-        ProjectTable.deleteRecord();
+    // The tasks go with the project, by one statement in the project's delete (the cascade of
+    // the master-detail link), so the views redraw once.
 }
 
 void TDtmTavimolen::ProjectMasterTableAfterScroll(Table& dataSet)
 {
     if (!m_mainWindow)
         return;
+    // Only a change of the current project counts: a refresh, a move that stays on the row
+    // or a save that finds the row again must not bring the chart back to this week.
+    const QVariant key = dataSet.fieldByName(QStringLiteral("ParentID")).value();
+    if (m_shownProjectKeySet && FieldValues::same(key, m_shownProjectKey))
+        return;
+    m_shownProjectKey = key;
+    m_shownProjectKeySet = true;
     const QString unit = dataSet.fieldByName(QStringLiteral("ProjectUnit")).asString();
     if (unit == QStringLiteral("週"))
         m_mainWindow->setProjectScale(ProjectScale::WeekOverDay);
@@ -273,9 +296,14 @@ void TDtmTavimolen::ProjectMasterTableAfterScroll(Table& dataSet)
 
 void TDtmTavimolen::ProjectTableBeforeInsert(Table&)
 {
-    // The insert has already saved a project that was typed but not yet saved, so such a
-    // project counts here.
-    if (ProjectMasterTable.isEmpty() || ProjectMasterTable.fieldByName(QStringLiteral("ParentID")).isNull())
+    // A project typed but not yet saved is saved by the insert, so it counts here; a new
+    // project row left untouched is dropped by it, and the task would land in the project
+    // before it.
+    const bool noProject = ProjectMasterTable.state() == DataSetState::Insert
+                               ? !ProjectMasterTable.isModified()
+                               : ProjectMasterTable.isEmpty() ||
+                                     ProjectMasterTable.fieldByName(QStringLiteral("ParentID")).isNull();
+    if (noProject)
         throw AppError(QStringLiteral("プロジェクトが登録されていないため、タスクを追加できません。"
                                       "先にプロジェクトを登録してください。"));
 }
@@ -307,8 +335,29 @@ void TDtmTavimolen::ProjectTableBeforePost(Table& dataSet)
     if (parent.isNull())
         parent.setAsInteger(ProjectMasterTable.fieldByName(QStringLiteral("ParentID")).asInteger());
     FieldRef order = dataSet.fieldByName(QStringLiteral("DispOrder"));
-    if (order.isNull())
-        order.setAsInteger(qint32(dataSet.lastAutoIncValue() + 1));
+    if (order.isNull()) {
+        const qint64 next = dataSet.lastAutoIncValue() + 1;
+        if (next > std::numeric_limits<qint32>::max())
+            throw AppError(QStringLiteral("表示順の番号が上限に達したため、タスクを保存できません。"));
+        order.setAsInteger(qint32(next));
+    }
+}
+
+void TDtmTavimolen::followOtherCopies()
+{
+    // An open edit stays as it is; the next command saves it and reads the files then.
+    if (ProjectMasterTable.isEditing() || ProjectTable.isEditing() || !DBDbTavimolen.isConnected())
+        return;
+    // Each table reads its rows once; the task table is not reloaded again for the project.
+    DBDbTavimolen.followOtherConnections();
+}
+
+bool TDtmTavimolen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ApplicationStateChange && watched == QCoreApplication::instance() &&
+        static_cast<QApplicationStateChangeEvent*>(event)->applicationState() == Qt::ApplicationActive)
+        runGuarded([this] { followOtherCopies(); });
+    return QObject::eventFilter(watched, event);
 }
 
 void TDtmTavimolen::ProjectTableCalcFields(Table&, Record& record)

@@ -69,8 +69,20 @@ public:
     void ProjectTableBeforePost(Table& dataSet);
     void ProjectTableCalcFields(Table& dataSet, Record& record);
 
+    // Reads the tables again when another copy of the program changed the files, keeping the
+    // current project and task by key and any open edit. Runs when the program is activated
+    // and before the table commands act.
+    void followOtherCopies();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     MainWindowHooks* m_mainWindow = nullptr;
+    // The project the project-change rule last ran for: it runs again only when the current
+    // project's key changes.
+    QVariant m_shownProjectKey;
+    bool m_shownProjectKeySet = false;
 };
 
 // The one data module of the running program; set before its creation handler runs.

@@ -46,7 +46,10 @@ QString readWriteUri(const QString& path)
            QStringLiteral("?mode=rw");
 }
 
-const int kBusyTimeoutMs = 2000;
+// How long a save waits for another copy of the program to finish its write. Its longest
+// writes (a shift or a renumbering of every task of a large project, a cascade) take well
+// under this; a save that still cannot write says so and what to do.
+const int kBusyTimeoutMs = 15000;
 
 } // namespace
 
@@ -71,6 +74,7 @@ void Database::disconnect()
         sqlite3_finalize(statement);
     m_statements.clear();
     m_schemas.clear();
+    m_dataVersions.clear();
     m_transactionDepth = 0;
     if (m_connection) {
         sqlite3_close_v2(m_connection);
@@ -197,6 +201,7 @@ void Database::attachTable(const TableDef& def)
     if (rc != SQLITE_OK)
         failOpen(lastError());
     m_schemas.insert(tableName, schema);
+    m_dataVersions.insert(schema, dataVersion(schema));
 }
 
 QString Database::schemaProblem(const TableDef& def, const QString& schema)
@@ -311,9 +316,52 @@ qint64 Database::lastAutoIncValue(const QString& tableName)
 
 void Database::beginTransaction()
 {
-    if (m_transactionDepth == 0 && m_connection)
+    if (m_transactionDepth == 0 && m_connection) {
         execute(QStringLiteral("BEGIN IMMEDIATE"));
+        // The write lock is held from here; what another copy saved before it is read now,
+        // so that the operation works on the rows as they are.
+        if (changedElsewhere()) {
+            try {
+                notifyReloadListeners(true);
+            } catch (...) {
+                execute(QStringLiteral("ROLLBACK"));
+                throw;
+            }
+        }
+    }
     ++m_transactionDepth;
+}
+
+qint64 Database::dataVersion(const QString& schema)
+{
+    sqlite3_stmt* statement = cachedStatement(QStringLiteral("PRAGMA %1.data_version").arg(quoted(schema)));
+    const int rc = sqlite3_step(statement);
+    const qint64 version = rc == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+    sqlite3_reset(statement);
+    if (rc != SQLITE_ROW)
+        throwLastError(QString());
+    return version;
+}
+
+bool Database::changedElsewhere()
+{
+    bool changed = false;
+    for (auto it = m_dataVersions.begin(); it != m_dataVersions.end(); ++it) {
+        const qint64 version = dataVersion(it.key());
+        if (version != it.value()) {
+            it.value() = version;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void Database::followOtherConnections()
+{
+    if (m_transactionDepth > 0 || !m_connection)
+        return;
+    if (changedElsewhere())
+        notifyReloadListeners(true);
 }
 
 void Database::commitTransaction()
@@ -342,23 +390,33 @@ void Database::rollbackTransaction()
         sqlite3_exec(m_connection, "ROLLBACK", nullptr, nullptr, nullptr);
     // Runs while an error is on its way: a listener that fails leaves its rows as they are
     // rather than ending the program.
-    for (const auto& [id, listener] : std::vector(m_rollbackListeners)) {
+    notifyReloadListeners(false);
+}
+
+void Database::notifyReloadListeners(bool throwFirstError)
+{
+    std::exception_ptr firstError;
+    for (const auto& [id, listener] : std::vector(m_reloadListeners)) {
         try {
             listener();
         } catch (...) {
+            if (!firstError)
+                firstError = std::current_exception();
         }
     }
+    if (firstError && throwFirstError)
+        std::rethrow_exception(firstError);
 }
 
-int Database::addRollbackListener(std::function<void()> listener)
+int Database::addReloadListener(std::function<void()> listener)
 {
-    m_rollbackListeners.emplace_back(++m_nextListenerId, std::move(listener));
+    m_reloadListeners.emplace_back(++m_nextListenerId, std::move(listener));
     return m_nextListenerId;
 }
 
-void Database::removeRollbackListener(int id)
+void Database::removeReloadListener(int id)
 {
-    std::erase_if(m_rollbackListeners, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(m_reloadListeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 TransactionScope::TransactionScope(Database& database) : m_database(database)

@@ -77,16 +77,26 @@ public:
     // Ends an open transaction without its changes (after a failed commit).
     void rollbackTransaction();
 
-    // Called after every rollback, so that rows held in memory are read again and show what
-    // the files hold. Returns an id for removing it.
-    int addRollbackListener(std::function<void()> listener);
-    void removeRollbackListener(int id);
+    // Called whenever rows held in memory may no longer be what the files hold: after every
+    // rollback, and when another connection (another copy of the program) changed a file.
+    // Listeners are called in the order they were added. Returns an id for removing it.
+    int addReloadListener(std::function<void()> listener);
+    void removeReloadListener(int id);
+
+    // Outside a transaction: when another connection has committed changes to an attached
+    // file since this connection last looked, the reload listeners are called. Cheap when
+    // nothing changed. Throws the first error a listener throws, after all have run.
+    void followOtherConnections();
 
 private:
     void openConnection();
     // Why the attached file cannot hold the table (no table, a column missing, unreadable),
     // or nothing.
     QString schemaProblem(const TableDef& def, const QString& schema);
+    // Whether another connection committed to an attached file since the last look.
+    bool changedElsewhere();
+    qint64 dataVersion(const QString& schema);
+    void notifyReloadListeners(bool throwFirstError);
 
     QString m_databaseName;
     QString m_directory;
@@ -94,7 +104,8 @@ private:
     QHash<QString, QString> m_schemas;
     QHash<QString, sqlite3_stmt*> m_statements;
     int m_transactionDepth = 0;
-    std::vector<std::pair<int, std::function<void()>>> m_rollbackListeners;
+    std::vector<std::pair<int, std::function<void()>>> m_reloadListeners;
+    QHash<QString, qint64> m_dataVersions;
     int m_nextListenerId = 0;
 };
 

@@ -4,33 +4,32 @@
 #include "base/numerictext.h"
 #include "db/table.h"
 
-#include <QDateTime>
-
-#include <optional>
+#include <QDate>
+#include <QTime>
 
 namespace {
 
-// A date as typed: year/month/day with or without a time, the ISO form, the Japanese form, or
-// month and day alone, which is taken in the current year as Japanese date entry allows.
-std::optional<QDateTime> parseUserDate(const QString& text)
+// A calendar date as typed: year/month/day, the ISO form, the Japanese form, or month and day
+// alone, which is taken in the current year as Japanese date entry allows. Invalid when none
+// of these reads it.
+QDate parseUserDate(const QString& text)
 {
-    static const char* const withYear[] = {"yyyy/M/d", "yyyy/M/d H:mm", "yyyy/M/d H:mm:ss", "yyyy-M-d",
-                                           "yyyy年M月d日"};
+    static const char* const withYear[] = {"yyyy/M/d", "yyyy-M-d", "yyyy年M月d日"};
     for (const char* format : withYear) {
-        const QDateTime parsed = QDateTime::fromString(text, QString::fromUtf8(format));
-        if (parsed.isValid())
-            return parsed;
+        const QDate date = QDate::fromString(text, QString::fromUtf8(format));
+        if (date.isValid())
+            return date;
     }
-    const int year = QDate::currentDate().year();
+    const QString year = QString::number(QDate::currentDate().year());
     static const char* const withoutYear[] = {"M/d", "M-d", "M月d日"};
     for (const char* format : withoutYear) {
         // The year goes in front of the text, so that 2/29 is read in a leap year only.
-        const QDate date = QDate::fromString(QString::number(year) + QLatin1Char('/') + text,
+        const QDate date = QDate::fromString(year + QLatin1Char('/') + text,
                                              QStringLiteral("yyyy/") + QString::fromUtf8(format));
         if (date.isValid())
-            return QDateTime(date, QTime(0, 0));
+            return date;
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
@@ -133,11 +132,21 @@ void FieldRef::setText(const QString& text)
             clear();
             return;
         }
-        if (const std::optional<QDateTime> parsed = parseUserDate(trimmed)) {
-            setAsDateTime(DateTime::fromDate(parsed->date(), parsed->time()));
-            return;
+        // A calendar date and a wall-clock time, read apart: read together as a local moment,
+        // a midnight that the clocks skip where the time zone changes would become 01:00.
+        const QString datePart = trimmed.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+        const QString timePart = trimmed.section(QLatin1Char(' '), 1, -1, QString::SectionSkipEmpty);
+        const QDate date = parseUserDate(datePart);
+        QTime time(0, 0);
+        if (!timePart.isEmpty()) {
+            time = QTime::fromString(timePart, QStringLiteral("H:mm"));
+            if (!time.isValid())
+                time = QTime::fromString(timePart, QStringLiteral("H:mm:ss"));
         }
-        throw AppError(QStringLiteral("'%1' は正しい日付ではありません").arg(text));
+        if (!date.isValid() || !time.isValid())
+            throw AppError(QStringLiteral("'%1' は正しい日付ではありません").arg(text));
+        setAsDateTime(DateTime::fromDate(date, time));
+        return;
     }
     case FieldType::Text:
         setAsString(text);

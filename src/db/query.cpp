@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 Query::Query(Database& database) : m_database(database) {}
 
 void Query::setParameter(const QString& name, const QVariant& value)
@@ -84,5 +86,11 @@ QVariant Query::value(const QString& column) const
 qint32 Query::integerValue(const QString& column) const
 {
     const QVariant v = value(column);
-    return v.isNull() ? 0 : qint32(v.toLongLong());
+    if (v.isNull())
+        return 0;
+    const qlonglong number = v.toLongLong();
+    if (number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
+        throw AppError(
+            QStringLiteral("%1 の値 %2 は、扱える整数の範囲を超えています。").arg(column).arg(number));
+    return qint32(number);
 }

@@ -1,8 +1,11 @@
 #include "db/record.h"
 
+#include "base/apperror.h"
 #include "db/tabledef.h"
 
 #include <QtGlobal>
+
+#include <limits>
 
 Record::Record(const TableDef* def) : m_def(def), m_values(def->fields.size()) {}
 
@@ -25,6 +28,15 @@ qint32 Record::asInteger(int field) const
         return 0;
     if (v.typeId() == QMetaType::Int)
         return v.toInt();
+    if (v.typeId() == QMetaType::LongLong) {
+        // A stored value beyond 32 bits (written by another program) is refused, never cut.
+        const qlonglong number = v.toLongLong();
+        if (number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
+            throw AppError(QStringLiteral("%1 の値 %2 は、扱える整数の範囲を超えています。")
+                               .arg(m_def->fields[field].name)
+                               .arg(number));
+        return qint32(number);
+    }
     if (v.canConvert<DateTime>() && v.typeId() == qMetaTypeId<DateTime>())
         return qint32(v.value<DateTime>().wholeDays());
     return v.toInt();

@@ -5,108 +5,38 @@
 #include "db/database.h"
 #include "db/fieldref.h"
 
-#include <QDate>
 #include <QScopeGuard>
 
-#include <sqlite3.h>
-
 #include <algorithm>
-
-namespace {
-
-QString quoted(const QString& identifier)
-{
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
-}
-
-int digits(const char* p, int count)
-{
-    int value = 0;
-    for (int i = 0; i < count; ++i) {
-        if (p[i] < '0' || p[i] > '9')
-            return -1;
-        value = value * 10 + (p[i] - '0');
-    }
-    return value;
-}
-
-// The stored form "YYYY-MM-DD HH:MM:SS.SSS", read without the cost of a general parser
-// because every task row holds several dates.
-QVariant parseStoredDateTime(const char* text, int length)
-{
-    if (length >= 10 && text[4] == '-' && text[7] == '-') {
-        const int year = digits(text, 4), month = digits(text + 5, 2), day = digits(text + 8, 2);
-        int hour = 0, minute = 0, second = 0, msec = 0;
-        bool ok = year > 0 && month > 0 && day > 0;
-        if (ok && length >= 16) {
-            hour = digits(text + 11, 2);
-            minute = digits(text + 14, 2);
-            ok = hour >= 0 && minute >= 0;
-        }
-        if (ok && length >= 19)
-            ok = (second = digits(text + 17, 2)) >= 0;
-        if (ok && length >= 23)
-            ok = (msec = digits(text + 20, 3)) >= 0;
-        const QDate date(year, month, day);
-        if (ok && date.isValid() && hour < 24 && minute < 60 && second < 60) {
-            static const qint64 dayZero = QDate(1899, 12, 30).toJulianDay();
-            const qint64 ms = (date.toJulianDay() - dayZero) * DateTime::MsPerDay +
-                              ((hour * 60 + minute) * 60 + second) * 1000 + msec;
-            return QVariant::fromValue(DateTime::fromMilliseconds(ms));
-        }
-    }
-    try {
-        return QVariant::fromValue(DateTime::fromIsoText(QString::fromUtf8(text, length)));
-    } catch (const AppError&) {
-        return {}; // a date that cannot be read shows as empty rather than failing every read
-    }
-}
-
-int compareValues(const QVariant& a, const QVariant& b)
-{
-    if (a.isNull() || b.isNull())
-        return int(b.isNull()) - int(a.isNull());
-    if (a.typeId() == qMetaTypeId<DateTime>() && b.typeId() == qMetaTypeId<DateTime>()) {
-        const qint64 x = a.value<DateTime>().milliseconds(), y = b.value<DateTime>().milliseconds();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
-        return a.toString().compare(b.toString());
-    const qint64 x = a.toLongLong(), y = b.toLongLong();
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
-
-bool sameValue(const QVariant& a, const QVariant& b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() && b.isNull();
-    return compareValues(a, b) == 0;
-}
-
-} // namespace
+#include <climits>
+#include <limits>
 
 Table::Table(Database& database, TableDef definition, QObject* parent)
-    : QObject(parent), m_database(database), m_def(std::move(definition))
+    : QObject(parent), m_database(database), m_def(std::move(definition)), m_key(m_def.keyField()),
+      m_statements(m_database, m_def),
+      m_rows(m_key, [this](const Record& a, const Record& b) { return lessInOrder(a, b); }), m_edit(&m_def),
+      m_emptyRecord(&m_def)
 {
-    m_key = m_def.keyField();
     m_getText.resize(m_def.fields.size());
     m_setText.resize(m_def.fields.size());
     for (const QString& field : m_def.presentationOrder)
         m_orderFields.push_back(m_def.indexOf(field));
-    m_editBuffer = Record(&m_def);
-    m_emptyRecord = Record(&m_def);
-    m_rollbackListener = m_database.addRollbackListener([this] { reloadAfterRollback(); });
+    m_reloadListener = m_database.addReloadListener([this] {
+        if (!reread())
+            throw AppError(QStringLiteral("編集中の行は、別に起動している Tavimolen で削除されたため、"
+                                          "保存できません。ファイルの最新の内容を表示します。"));
+    });
 }
 
 Table::~Table()
 {
-    m_database.removeRollbackListener(m_rollbackListener);
-    if (m_master) {
-        auto& details = m_master->m_details;
+    m_database.removeReloadListener(m_reloadListener);
+    if (m_link.master) {
+        auto& details = m_link.master->m_details;
         details.erase(std::remove(details.begin(), details.end(), this), details.end());
     }
     for (Table* detail : m_details)
-        detail->m_master = nullptr;
+        detail->m_link.master = nullptr;
 }
 
 bool Table::exists() const
@@ -125,22 +55,26 @@ void Table::requireActive() const
         throw AppError(QStringLiteral("テーブル %1 は開かれていません").arg(m_def.name));
 }
 
+// --- States -------------------------------------------------------------------------------
+
+void Table::enterState(DataSetState state, Record buffer)
+{
+    if (state == DataSetState::Edit || state == DataSetState::Insert)
+        m_edit.begin(std::move(buffer));
+    else
+        m_edit.clear();
+    m_state = state;
+}
+
 void Table::open()
 {
     if (isActive())
         return;
     m_database.attachTable(m_def);
-    if (m_master)
-        m_masterValue = m_master->isActive() && !m_master->isEmpty()
-                            ? m_master->currentRecord().value(m_masterField)
-                            : QVariant();
-    const std::exception_ptr calcError = loadRows();
-    m_state = DataSetState::Browse;
-    m_current = m_rows.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_rows.empty();
-    m_modified = false;
-    m_dirtyFields = 0;
+    m_link.value = masterValueNow();
+    const std::exception_ptr calcError = readRange(0);
+    enterState(DataSetState::Browse);
+    m_rows.first();
     emitReset();
     scrolled();
     rethrowIf(calcError);
@@ -151,63 +85,200 @@ void Table::close()
     if (!isActive())
         return;
     m_rows.clear();
-    m_editBuffer = Record(&m_def);
-    m_current = -1;
-    m_eof = m_bof = true;
-    m_modified = false;
-    m_dirtyFields = 0;
-    m_state = DataSetState::Inactive;
+    enterState(DataSetState::Inactive);
     emitReset();
 }
 
-void Table::setMaster(Table* master, const QString& masterField, const QString& detailField)
+void Table::edit()
 {
-    Q_ASSERT(master && !m_master);
-    m_master = master;
-    m_masterField = master->fieldIndex(masterField);
-    m_detailField = fieldIndex(detailField);
-    master->m_details.push_back(this);
+    requireActive();
+    if (isEditing())
+        return;
+    if (m_rows.isEmpty()) {
+        append();
+        return;
+    }
+    enterState(DataSetState::Edit, m_rows.at(m_rows.current()));
+    emitStateChanged();
 }
 
-std::exception_ptr Table::loadRows()
+void Table::insert()
 {
-    m_rows.clear();
-    if (m_master && m_masterValue.isNull())
-        return {}; // a master row without a key (a new one) has no details yet
+    startInsert(-1);
+}
 
-    QStringList columns;
-    for (const FieldDef& field : m_def.fields)
-        if (!field.calculated)
-            columns << quoted(field.name);
-    QStringList order;
-    for (int field : m_orderFields)
-        order << quoted(m_def.fields[field].name);
-    QString sql =
-        QStringLiteral("SELECT %1 FROM %2.%3")
-            .arg(columns.join(QLatin1Char(',')), quoted(m_database.schemaOf(m_def.name)), quoted(m_def.name));
-    if (m_master)
-        sql += QStringLiteral(" WHERE %1 = ?1").arg(quoted(m_def.fields[m_detailField].name));
-    if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(','));
+void Table::append()
+{
+    startInsert(INT_MAX);
+}
 
-    sqlite3_stmt* statement = m_database.cachedStatement(sql);
-    if (m_master)
-        sqlite3_bind_int64(statement, 1, m_masterValue.toLongLong());
-    int rc;
+void Table::startInsert(int position)
+{
+    requireActive();
+    // The hook sees the rows as they are before the insert does anything: it can tell a new
+    // master row the user typed into (saved below) from an untouched one (dropped below).
+    if (beforeInsert)
+        beforeInsert(*this);
+    // A detail row belongs to the master's current row: a new or changed master row is
+    // saved first, so that the detail has a key to belong to.
+    if (m_link.master && m_link.master->isActive())
+        m_link.master->checkBrowseMode();
+    leaveRow();
+    Record record(&m_def);
+    calculate(record);
+    // Insert puts the new row before the current one, append after the last.
+    m_rows.insert(position < 0 ? std::max(m_rows.current(), 0) : position, record);
+    enterState(DataSetState::Insert, std::move(record));
+    emitReset();
+    scrolled();
+}
+
+void Table::post()
+{
+    requireActive();
+    updateRecord();
+    if (!isEditing())
+        return;
+    // What the save hook fills in is worked out for this save only: when the save fails, the
+    // buffer goes back to what the user typed, so that a retry works it out afresh.
+    const EditBuffer typed = m_edit;
+    const bool inserting = m_state == DataSetState::Insert;
+    Record record;
+    try {
+        if (beforePost)
+            beforePost(*this);
+        record = m_edit.record();
+        if (inserting) {
+            if (m_key >= 0 && m_database.lastAutoIncValue(m_def.name) >= std::numeric_limits<qint32>::max())
+                throw AppError(QStringLiteral("テーブル %1 のキーが上限に達したため、行を追加できません。")
+                                   .arg(m_def.name));
+            record.setValue(m_key, m_statements.insert(record));
+        } else if (!m_statements.update(record, m_edit.writtenFields())) {
+            rowGoneElsewhere();
+        }
+    } catch (...) {
+        if (isEditing())
+            m_edit = typed;
+        throw;
+    }
+    const QVariant oldKey = inserting ? QVariant() : record.value(m_key);
+    // The row is stored now: a failing calculation must not leave it shown as pending, where
+    // saving it again would store it twice.
+    const std::exception_ptr calcError = calculateKeepingError(record);
+
+    const int oldPosition = m_rows.current();
+    const bool stays = m_link.holds(record);
+    if (stays)
+        m_rows.store(oldPosition, std::move(record));
+    else
+        m_rows.erase(oldPosition); // saved under another master row: it leaves this range
+    enterState(DataSetState::Browse);
+    if (stays && m_rows.current() == oldPosition && !inserting) {
+        emitStateChanged();
+        emitRowChanged(m_rows.current());
+    } else {
+        emitReset();
+    }
+    if (!FieldValues::same(oldKey, currentRecord().value(m_key))) {
+        // A first save gives the row its key: to the hooks and the details it is a new row.
+        if (afterScroll)
+            afterScroll(*this);
+        notifyDetails();
+    }
+    rethrowIf(calcError);
+}
+
+void Table::cancel()
+{
+    requireActive();
+    discardEditors();
+    if (!isEditing())
+        return;
+    if (m_state == DataSetState::Insert) {
+        m_rows.erase(m_rows.current());
+        enterState(DataSetState::Browse);
+        emitReset();
+        scrolled();
+    } else {
+        enterState(DataSetState::Browse);
+        emitStateChanged();
+        emitRowChanged(m_rows.current());
+    }
+}
+
+void Table::deleteRecord()
+{
+    requireActive();
+    if (m_state == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    updateRecord();
+    checkDetailsBrowseMode();
+    const QVariant key = bookmark();
+    followFiles();
+    if (!key.isNull() && m_rows.rowOfKey(key) < 0)
+        rowGoneElsewhere();
+    if (m_rows.isEmpty())
+        throw AppError(QStringLiteral("テーブル %1 にレコードがありません").arg(m_def.name));
+    if (beforeDelete)
+        beforeDelete(*this);
+    {
+        // The row and, with a cascade, every detail row of it go together or not at all.
+        TransactionScope transaction(m_database);
+        // What another copy saved while the hook asked is read as the transaction begins.
+        if (!FieldValues::same(bookmark(), key))
+            rowGoneElsewhere();
+        for (Table* detail : m_details)
+            if (detail->m_link.cascadeDeletes)
+                detail->deleteRange();
+        if (!m_statements.remove(m_rows.at(m_rows.current()).value(m_key)))
+            rowGoneElsewhere();
+    }
+    m_rows.erase(m_rows.current());
+    enterState(DataSetState::Browse);
+    emitReset();
+    scrolled();
+}
+
+void Table::checkBrowseMode()
+{
+    updateRecord();
+    if (!isEditing())
+        return;
+    if (isModified())
+        post();
+    else
+        cancel();
+}
+
+bool Table::canInsert() const
+{
+    return isActive() && (!m_link.master || (m_link.master->isActive() && !m_link.master->isEmpty()));
+}
+
+// --- Reading ------------------------------------------------------------------------------
+
+std::exception_ptr Table::readRange(int currentRow)
+{
+    std::vector<Record> rows;
     std::exception_ptr calcError;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        Record record = readRow(statement);
-        // Every row is held, also one whose calculation failed: the views show all the rows
-        // the file holds, and the failure goes to the caller once the read is complete.
-        if (std::exception_ptr error = calculateKeepingError(record); error && !calcError)
-            calcError = error;
-        m_rows.push_back(std::move(record));
+    // A master row without a key (a new one) has no details yet.
+    if (!m_link.master || !m_link.value.isNull()) {
+        try {
+            m_statements.select(m_link.value, [&](Record&& record) {
+                // Every row is held, also one whose calculation failed: the views show all the
+                // rows the file holds, and the failure goes to the caller once the read is done.
+                if (std::exception_ptr error = calculateKeepingError(record); error && !calcError)
+                    calcError = error;
+                rows.push_back(std::move(record));
+            });
+        } catch (...) {
+            m_rows.clear();
+            throw;
+        }
     }
-    sqlite3_reset(statement);
-    if (rc != SQLITE_DONE) {
-        m_rows.clear();
-        m_database.throwLastError(QStringLiteral("テーブル %1 を読めません").arg(m_def.name));
-    }
+    m_rows.reset(std::move(rows), currentRow);
     return calcError;
 }
 
@@ -227,42 +298,6 @@ void Table::rethrowIf(const std::exception_ptr& error)
         std::rethrow_exception(error);
 }
 
-Record Table::readRow(sqlite3_stmt* statement) const
-{
-    Record record(&m_def);
-    int column = 0;
-    for (int i = 0; i < m_def.fields.size(); ++i) {
-        const FieldDef& field = m_def.fields[i];
-        if (field.calculated)
-            continue;
-        const int col = column++;
-        if (sqlite3_column_type(statement, col) == SQLITE_NULL)
-            continue;
-        switch (field.type) {
-        case FieldType::AutoInc:
-        case FieldType::Integer:
-            record.setValue(i, int(sqlite3_column_int64(statement, col)));
-            break;
-        case FieldType::Text:
-            record.setValue(
-                i, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, col)),
-                                     sqlite3_column_bytes(statement, col)));
-            break;
-        case FieldType::DateTime:
-        case FieldType::Date:
-            record.setValue(
-                i, parseStoredDateTime(reinterpret_cast<const char*>(sqlite3_column_text(statement, col)),
-                                       sqlite3_column_bytes(statement, col)));
-            break;
-        case FieldType::Blob:
-            record.setValue(i, QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, col)),
-                                          sqlite3_column_bytes(statement, col)));
-            break;
-        }
-    }
-    return record;
-}
-
 void Table::calculate(Record& record)
 {
     if (!onCalcFields)
@@ -273,173 +308,267 @@ void Table::calculate(Record& record)
     onCalcFields(*this, record);
 }
 
-void Table::bindValue(sqlite3_stmt* statement, int parameter, int fieldIndex, const QVariant& v) const
-{
-    if (v.isNull()) {
-        sqlite3_bind_null(statement, parameter);
-        return;
-    }
-    switch (m_def.fields[fieldIndex].type) {
-    case FieldType::AutoInc:
-    case FieldType::Integer:
-        sqlite3_bind_int64(statement, parameter, v.toLongLong());
-        break;
-    case FieldType::Text: {
-        const QByteArray utf8 = v.toString().toUtf8();
-        sqlite3_bind_text(statement, parameter, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    case FieldType::DateTime:
-    case FieldType::Date: {
-        const QByteArray text = v.value<DateTime>().toIsoText().toLatin1();
-        sqlite3_bind_text(statement, parameter, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    case FieldType::Blob: {
-        const QByteArray bytes = v.toByteArray();
-        sqlite3_bind_blob(statement, parameter, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    }
-}
-
-void Table::bindRecord(sqlite3_stmt* statement, const Record& record, int firstParameter) const
-{
-    int parameter = firstParameter;
-    for (int i = 0; i < m_def.fields.size(); ++i) {
-        if (m_def.fields[i].calculated || i == m_key)
-            continue;
-        bindValue(statement, parameter++, i, record.value(i));
-    }
-}
-
-void Table::writeInsert(Record& record)
-{
-    if (m_insertSql.isEmpty()) {
-        QStringList columns, parameters;
-        int n = 0;
-        for (int i = 0; i < m_def.fields.size(); ++i) {
-            if (m_def.fields[i].calculated || i == m_key)
-                continue;
-            columns << quoted(m_def.fields[i].name);
-            parameters << QStringLiteral("?%1").arg(++n);
-        }
-        m_insertSql = QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
-                          .arg(quoted(m_database.schemaOf(m_def.name)), quoted(m_def.name),
-                               columns.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
-    }
-    sqlite3_stmt* statement = m_database.cachedStatement(m_insertSql);
-    bindRecord(statement, record, 1);
-    const int rc = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    if (rc != SQLITE_DONE)
-        m_database.throwLastError(QString());
-    if (m_key >= 0)
-        record.setValue(m_key, int(sqlite3_last_insert_rowid(m_database.connection())));
-}
-
-const QString& Table::updateSql(quint64 columns)
-{
-    auto found = m_updateSql.find(columns);
-    if (found != m_updateSql.end())
-        return *found;
-    QStringList assignments;
-    int n = 0;
-    for (int i = 0; i < m_def.fields.size(); ++i) {
-        if (m_def.fields[i].calculated || i == m_key || !(columns & (quint64(1) << i)))
-            continue;
-        assignments << QStringLiteral("%1=?%2").arg(quoted(m_def.fields[i].name)).arg(++n);
-    }
-    return *m_updateSql.insert(columns,
-                               QStringLiteral("UPDATE %1.%2 SET %3 WHERE %4=?%5")
-                                   .arg(quoted(m_database.schemaOf(m_def.name)), quoted(m_def.name),
-                                        assignments.join(QLatin1Char(',')), quoted(m_def.fields[m_key].name))
-                                   .arg(n + 1));
-}
-
-void Table::writeUpdate(const Record& record)
-{
-    // Only the columns written during this edit are updated: a renumbering writes one
-    // integer, not the whole row.
-    quint64 columns = 0;
-    for (int i = 0; i < m_def.fields.size(); ++i)
-        if (!m_def.fields[i].calculated && i != m_key && (m_dirtyFields & (quint64(1) << i)))
-            columns |= quint64(1) << i;
-    if (columns == 0)
-        return;
-    sqlite3_stmt* statement = m_database.cachedStatement(updateSql(columns));
-    int parameter = 1;
-    for (int i = 0; i < m_def.fields.size(); ++i)
-        if (columns & (quint64(1) << i))
-            bindValue(statement, parameter++, i, record.value(i));
-    sqlite3_bind_int64(statement, parameter, record.value(m_key).toLongLong());
-    const int rc = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    if (rc != SQLITE_DONE)
-        m_database.throwLastError(QString());
-}
-
-bool Table::inRange(const Record& record) const
-{
-    return !m_master || sameValue(record.value(m_detailField), m_masterValue);
-}
-
 bool Table::lessInOrder(const Record& a, const Record& b) const
 {
     for (int field : m_orderFields) {
-        const int c = compareValues(a.value(field), b.value(field));
+        const int c = FieldValues::compare(a.value(field), b.value(field));
         if (c != 0)
             return c < 0;
     }
     return false;
 }
 
-int Table::sortedPosition(const Record& record, int skip) const
+void Table::refresh()
 {
-    // Binary search over the rows other than `skip`, which is the row being placed.
-    int lo = 0, hi = int(m_rows.size()) - (skip >= 0 ? 1 : 0);
-    auto at = [&](int i) -> const Record& { return m_rows[(skip >= 0 && i >= skip) ? i + 1 : i]; };
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (lessInOrder(record, at(mid)))
-            hi = mid;
-        else
-            lo = mid + 1;
+    requireActive();
+    leaveRow();
+    const Bookmark key = bookmark();
+    const std::exception_ptr calcError = readRange(m_rows.current());
+    if (const int row = m_rows.rowOfKey(key); row >= 0)
+        m_rows.jumpTo(row);
+    emitReset();
+    scrolled(true);
+    rethrowIf(calcError);
+}
+
+void Table::followFiles()
+{
+    m_database.followOtherConnections();
+}
+
+void Table::rowGoneElsewhere()
+{
+    // What an open editor holds belongs to the row that is gone; handed on, it would start
+    // the same failing save again.
+    discardEditors();
+    enterState(DataSetState::Browse);
+    try {
+        refresh();
+    } catch (...) {
+        // The rows are read whatever a calculation says; the user hears why the save failed.
     }
-    return lo;
+    throw AppError(QStringLiteral("この行は、別に起動している Tavimolen で変更または削除されたため、"
+                                  "保存または削除できませんでした。ファイルの最新の内容を表示します。"));
 }
 
-void Table::setCurrent(int row, bool scrolledNow)
+void Table::deleteRange()
 {
-    m_current = row;
-    if (scrolledNow)
-        scrolled();
-}
-
-void Table::setState(DataSetState state)
-{
-    if (m_state == state)
+    checkBrowseMode();
+    if (!isActive())
         return;
-    m_state = state;
+    m_statements.removeRange(m_link.value);
+    m_rows.clear();
+    enterState(DataSetState::Browse);
+    emitReset();
+    scrolled();
+}
+
+bool Table::reread()
+{
+    if (!isActive())
+        return true;
+    bool kept = true;
+    const bool inserting = m_state == DataSetState::Insert;
+    const QVariant key = (!inserting && m_rows.hasCurrent() && m_key >= 0)
+                             ? m_rows.at(m_rows.current()).value(m_key)
+                             : QVariant();
+    const int oldRow = m_rows.current();
+    // A detail reads the rows of the master row it follows now; the master went first.
+    m_link.value = masterValueNow();
+    const std::exception_ptr calcError = readRange(oldRow);
+    if (inserting) {
+        // The new row was never saved; it stays where it was typed.
+        m_rows.insert(oldRow, m_edit.record());
+    } else if (const int row = m_rows.rowOfKey(key); row >= 0) {
+        m_rows.jumpTo(row);
+    } else if (m_state == DataSetState::Edit) {
+        // The row being edited is gone from the files: its edit cannot be saved.
+        enterState(DataSetState::Browse);
+        kept = false;
+    }
+    emitReset();
+    if (m_key >= 0 && !FieldValues::same(key, currentRecord().value(m_key)) && afterScroll)
+        afterScroll(*this);
+    Q_UNUSED(calcError); // a failing calculation shows in the next read the user starts
+    return kept;
+}
+
+void Table::recalculate()
+{
+    m_rows.updateInPlace([this](Record& record) { calculate(record); });
+    if (isEditing())
+        calculate(m_edit.record());
+    emitReset();
+}
+
+qint64 Table::lastAutoIncValue() const
+{
+    return m_database.lastAutoIncValue(m_def.name);
+}
+
+// --- Moves --------------------------------------------------------------------------------
+
+void Table::leaveRow()
+{
+    checkBrowseMode();
+    checkDetailsBrowseMode();
+    // The move lands on the rows as the files hold them now.
+    followFiles();
+}
+
+void Table::checkDetailsBrowseMode()
+{
+    for (Table* detail : m_details)
+        if (detail->isActive())
+            detail->checkBrowseMode();
+}
+
+void Table::first()
+{
+    requireActive();
+    leaveRow();
+    m_rows.first();
+    scrolled();
+}
+
+void Table::next()
+{
+    requireActive();
+    leaveRow();
+    m_rows.next();
+    scrolled();
+}
+
+void Table::prior()
+{
+    requireActive();
+    leaveRow();
+    m_rows.prior();
+    scrolled();
+}
+
+void Table::last()
+{
+    requireActive();
+    leaveRow();
+    m_rows.last();
+    scrolled();
+}
+
+void Table::jumpTo(int row)
+{
+    m_rows.jumpTo(row);
+    scrolled();
+}
+
+void Table::moveTo(int row)
+{
+    requireActive();
+    if (row == m_rows.current() && !isEditing())
+        return;
+    // Posting may move rows in the order; remember the target by its key.
+    const QVariant target =
+        (row >= 0 && row < m_rows.size() && m_key >= 0 && !(isEditing() && row == m_rows.current()))
+            ? m_rows.at(row).value(m_key)
+            : QVariant();
+    leaveRow();
+    const int index = target.isNull() ? row : m_rows.rowOfKey(target);
+    if (index < 0 || index >= m_rows.size())
+        return;
+    jumpTo(index);
+}
+
+bool Table::locate(const QString& field, const QVariant& value)
+{
+    requireActive();
+    leaveRow();
+    const int f = fieldIndex(field);
+    int found = -1;
+    if (f == m_key) {
+        found = m_rows.rowOfKey(value);
+    } else {
+        for (int i = 0; i < m_rows.size() && found < 0; ++i)
+            if (FieldValues::same(m_rows.at(i).value(f), value))
+                found = i;
+    }
+    if (found < 0)
+        return false;
+    jumpTo(found);
+    return true;
+}
+
+Table::Bookmark Table::bookmark() const
+{
+    if (!m_rows.hasCurrent() || m_key < 0)
+        return {};
+    return currentRecord().value(m_key);
+}
+
+void Table::gotoBookmark(const Bookmark& bookmark)
+{
+    requireActive();
+    leaveRow();
+    const int row = m_rows.rowOfKey(bookmark);
+    if (row < 0)
+        throw AppError(QStringLiteral("テーブル %1: ブックマークのレコードが見つかりません").arg(m_def.name));
+    jumpTo(row);
+}
+
+void Table::scrolled(bool reloadDetails)
+{
+    if (afterScroll)
+        afterScroll(*this);
+    notifyDetails(reloadDetails);
     if (!controlsDisabled())
-        emit stateChanged();
+        emit currentChanged(m_rows.current());
 }
 
-void Table::checkBrowseMode()
+// --- Master-detail link ----------------------------------------------------------------------
+
+void Table::setMaster(Table* master, const QString& masterField, const QString& detailField,
+                      bool cascadeDeletes)
 {
-    updateRecord();
-    if (!isEditing())
-        return;
-    if (m_modified)
-        post();
-    else
-        cancel();
+    Q_ASSERT(master && !m_link.master);
+    m_link.cascadeDeletes = cascadeDeletes;
+    m_link.master = master;
+    m_link.masterField = master->fieldIndex(masterField);
+    m_link.detailField = fieldIndex(detailField);
+    m_statements.setRangeField(m_link.detailField);
+    master->m_details.push_back(this);
 }
 
-bool Table::canInsert() const
+QVariant Table::masterValueNow() const
 {
-    return isActive() && (!m_master || (m_master->isActive() && !m_master->isEmpty()));
+    const Table* master = m_link.master;
+    if (!master || !master->isActive() || !master->m_rows.hasCurrent())
+        return {};
+    return master->currentRecord().value(m_link.masterField);
 }
+
+void Table::notifyDetails(bool reload)
+{
+    for (Table* detail : m_details) {
+        if (!detail->isActive())
+            continue;
+        const QVariant value = detail->masterValueNow();
+        if (reload || !FieldValues::same(detail->m_link.value, value)) {
+            detail->checkBrowseMode();
+            detail->m_link.value = value;
+            detail->masterChanged();
+        }
+    }
+}
+
+void Table::masterChanged()
+{
+    const std::exception_ptr calcError = readRange(0);
+    m_rows.first();
+    emitReset();
+    scrolled();
+    rethrowIf(calcError);
+}
+
+// --- Editors bound to the data set ------------------------------------------------------------
 
 void Table::addEditorLink(QObject* owner, std::function<void()> commit, std::function<void()> discard)
 {
@@ -461,23 +590,10 @@ void Table::updateRecord()
         if (link.owner && link.commit)
             link.commit();
     // Such a save finds its row first: the command goes on with the row the user was on.
-    if (key.isNull() || isEditing() || sameValue(currentRecord().value(m_key), key))
+    if (key.isNull() || isEditing() || FieldValues::same(currentRecord().value(m_key), key))
         return;
-    if (const int row = rowOfKey(key); row >= 0) {
-        m_current = row;
-        m_bof = m_eof = false;
-        scrolled();
-    }
-}
-
-int Table::rowOfKey(const QVariant& key) const
-{
-    if (key.isNull() || m_key < 0)
-        return -1;
-    for (int i = 0; i < int(m_rows.size()); ++i)
-        if (sameValue(m_rows[i].value(m_key), key))
-            return i;
-    return -1;
+    if (const int row = m_rows.rowOfKey(key); row >= 0)
+        jumpTo(row);
 }
 
 void Table::discardEditors()
@@ -488,108 +604,44 @@ void Table::discardEditors()
             link.discard();
 }
 
-void Table::leaveRow()
+// --- Suspension of bound views ---------------------------------------------------------------
+
+void Table::disableControls()
 {
-    checkBrowseMode();
-    checkDetailsBrowseMode();
+    ++m_disableCount;
 }
 
-void Table::checkDetailsBrowseMode()
+void Table::enableControls()
 {
-    for (Table* detail : m_details)
-        if (detail->isActive())
-            detail->checkBrowseMode();
-}
-
-void Table::first()
-{
-    requireActive();
-    leaveRow();
-    setCurrent(m_rows.empty() ? -1 : 0, false);
-    m_bof = true;
-    m_eof = m_rows.empty();
-    scrolled();
-}
-
-void Table::next()
-{
-    requireActive();
-    leaveRow();
-    if (m_current + 1 < int(m_rows.size())) {
-        m_current++;
-        m_bof = false;
-        m_eof = false;
-    } else {
-        m_eof = true;
-    }
-    scrolled();
-}
-
-void Table::prior()
-{
-    requireActive();
-    leaveRow();
-    if (m_current > 0) {
-        m_current--;
-        m_bof = false;
-        m_eof = false;
-    } else {
-        m_bof = true;
-    }
-    scrolled();
-}
-
-void Table::last()
-{
-    requireActive();
-    leaveRow();
-    m_current = int(m_rows.size()) - 1;
-    m_eof = true;
-    m_bof = m_rows.empty();
-    scrolled();
-}
-
-void Table::moveTo(int row)
-{
-    requireActive();
-    if (row == m_current && !isEditing())
+    if (m_disableCount == 0)
         return;
-    // Posting may move rows in the order; remember the target by its key.
-    const QVariant target =
-        (row >= 0 && row < int(m_rows.size()) && m_key >= 0 && !(isEditing() && row == m_current))
-            ? m_rows[row].value(m_key)
-            : QVariant();
-    leaveRow();
-    int index = row;
-    if (!target.isNull()) {
-        for (int i = 0; i < int(m_rows.size()); ++i)
-            if (sameValue(m_rows[i].value(m_key), target)) {
-                index = i;
-                break;
-            }
-    }
-    if (index < 0 || index >= int(m_rows.size()))
-        return;
-    m_current = index;
-    m_bof = m_eof = false;
-    scrolled();
+    if (--m_disableCount == 0)
+        emitReset();
 }
 
-bool Table::locate(const QString& field, const QVariant& value)
+void Table::emitReset()
 {
-    requireActive();
-    leaveRow();
-    const int f = fieldIndex(field);
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        if (sameValue(m_rows[i].value(f), value)) {
-            m_current = i;
-            m_bof = m_eof = false;
-            scrolled();
-            return true;
-        }
-    }
-    return false;
+    if (controlsDisabled())
+        return;
+    emit rowsReset();
+    emit currentChanged(m_rows.current());
+    emit stateChanged();
 }
+
+void Table::emitRowChanged(int row)
+{
+    if (controlsDisabled() || row < 0)
+        return;
+    emit rowChanged(row);
+}
+
+void Table::emitStateChanged()
+{
+    if (!controlsDisabled())
+        emit stateChanged();
+}
+
+// --- Fields -----------------------------------------------------------------------------------
 
 FieldRef Table::fieldByName(const QString& name)
 {
@@ -607,282 +659,10 @@ int Table::fieldIndex(const QString& name) const
 const Record& Table::currentRecord() const
 {
     if (isEditing())
-        return m_editBuffer;
-    if (m_current >= 0 && m_current < int(m_rows.size()))
-        return m_rows[m_current];
+        return m_edit.record();
+    if (m_rows.hasCurrent())
+        return m_rows.at(m_rows.current());
     return m_emptyRecord; // no current row: every field reads as empty
-}
-
-void Table::edit()
-{
-    requireActive();
-    if (isEditing())
-        return;
-    if (m_rows.empty()) {
-        append();
-        return;
-    }
-    m_editBuffer = m_rows[m_current];
-    m_modified = false;
-    m_dirtyFields = 0;
-    setState(DataSetState::Edit);
-}
-
-void Table::insert()
-{
-    requireActive();
-    // A detail row belongs to the master's current row: a new or changed master row is
-    // saved first, so that the detail has a key to belong to.
-    if (m_master && m_master->isActive())
-        m_master->checkBrowseMode();
-    leaveRow();
-    if (beforeInsert)
-        beforeInsert(*this);
-    const int position = m_current < 0 ? 0 : m_current;
-    m_editBuffer = Record(&m_def);
-    calculate(m_editBuffer);
-    m_rows.insert(m_rows.begin() + position, m_editBuffer);
-    m_current = position;
-    m_bof = m_eof = false;
-    m_modified = false;
-    m_dirtyFields = 0;
-    m_state = DataSetState::Insert;
-    emitReset();
-    scrolled();
-}
-
-void Table::append()
-{
-    requireActive();
-    // A detail row belongs to the master's current row: a new or changed master row is
-    // saved first, so that the detail has a key to belong to.
-    if (m_master && m_master->isActive())
-        m_master->checkBrowseMode();
-    leaveRow();
-    if (beforeInsert)
-        beforeInsert(*this);
-    m_editBuffer = Record(&m_def);
-    calculate(m_editBuffer);
-    m_rows.push_back(m_editBuffer);
-    m_current = int(m_rows.size()) - 1;
-    m_bof = m_eof = false;
-    m_modified = false;
-    m_dirtyFields = 0;
-    m_state = DataSetState::Insert;
-    emitReset();
-    scrolled();
-}
-
-void Table::post()
-{
-    requireActive();
-    updateRecord();
-    if (!isEditing())
-        return;
-    if (beforePost)
-        beforePost(*this);
-    Record record = m_editBuffer;
-    const QVariant oldKey = m_state == DataSetState::Insert ? QVariant() : record.value(m_key);
-    if (m_state == DataSetState::Insert)
-        writeInsert(record);
-    else
-        writeUpdate(record);
-    // The row is stored now: a failing calculation must not leave it shown as pending, where
-    // saving it again would store it twice.
-    const std::exception_ptr calcError = calculateKeepingError(record);
-
-    const int oldPosition = m_current;
-    if (inRange(record)) {
-        const int position = sortedPosition(record, m_current);
-        // Only the rows between the old and the new place move: a save that keeps its place,
-        // as most saves of a walk over the rows do, costs no shift of every row after it.
-        m_rows[m_current] = std::move(record);
-        const auto at = [this](int row) { return m_rows.begin() + row; };
-        if (position < m_current)
-            std::rotate(at(position), at(m_current), at(m_current + 1));
-        else if (position > m_current)
-            std::rotate(at(m_current), at(m_current + 1), at(position + 1));
-        m_current = position;
-    } else {
-        // Saved under another master row: it leaves this range.
-        m_rows.erase(m_rows.begin() + m_current);
-        m_current = std::min(m_current, int(m_rows.size()) - 1);
-    }
-    m_editBuffer = Record(&m_def);
-    m_modified = false;
-    m_dirtyFields = 0;
-    const bool wasInsert = m_state == DataSetState::Insert;
-    setState(DataSetState::Browse);
-    if (m_current == oldPosition && !wasInsert)
-        emitRowChanged(m_current);
-    else
-        emitReset();
-    if (!sameValue(oldKey, currentRecord().value(m_key)))
-        notifyDetails();
-    rethrowIf(calcError);
-}
-
-void Table::cancel()
-{
-    requireActive();
-    discardEditors();
-    if (!isEditing())
-        return;
-    const bool wasInsert = m_state == DataSetState::Insert;
-    m_editBuffer = Record(&m_def);
-    m_modified = false;
-    m_dirtyFields = 0;
-    if (wasInsert) {
-        m_rows.erase(m_rows.begin() + m_current);
-        m_current = std::min(m_current, int(m_rows.size()) - 1);
-        m_eof = m_rows.empty();
-        m_state = DataSetState::Browse;
-        emitReset();
-        scrolled();
-    } else {
-        setState(DataSetState::Browse);
-        emitRowChanged(m_current);
-    }
-}
-
-void Table::deleteRecord()
-{
-    requireActive();
-    if (m_state == DataSetState::Insert) {
-        cancel();
-        return;
-    }
-    updateRecord();
-    checkDetailsBrowseMode();
-    if (m_rows.empty())
-        throw AppError(QStringLiteral("テーブル %1 にレコードがありません").arg(m_def.name));
-    if (beforeDelete)
-        beforeDelete(*this);
-    const QVariant key = m_rows[m_current].value(m_key);
-    if (m_deleteSql.isEmpty())
-        m_deleteSql = QStringLiteral("DELETE FROM %1.%2 WHERE %3=?1")
-                          .arg(quoted(m_database.schemaOf(m_def.name)), quoted(m_def.name),
-                               quoted(m_def.fields[m_key].name));
-    sqlite3_stmt* statement = m_database.cachedStatement(m_deleteSql);
-    sqlite3_bind_int64(statement, 1, key.toLongLong());
-    const int rc = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    if (rc != SQLITE_DONE)
-        m_database.throwLastError(QString());
-    m_rows.erase(m_rows.begin() + m_current);
-    m_current = std::min(m_current, int(m_rows.size()) - 1);
-    m_eof = m_rows.empty();
-    m_bof = m_rows.empty();
-    m_editBuffer = Record(&m_def);
-    m_modified = false;
-    m_dirtyFields = 0;
-    m_state = DataSetState::Browse;
-    emitReset();
-    scrolled();
-}
-
-Table::Bookmark Table::bookmark() const
-{
-    if (m_current < 0 || m_key < 0)
-        return {};
-    return currentRecord().value(m_key);
-}
-
-void Table::gotoBookmark(const Bookmark& bookmark)
-{
-    requireActive();
-    leaveRow();
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        if (!bookmark.isNull() && sameValue(m_rows[i].value(m_key), bookmark)) {
-            m_current = i;
-            m_bof = m_eof = false;
-            scrolled();
-            return;
-        }
-    }
-    throw AppError(QStringLiteral("テーブル %1: ブックマークのレコードが見つかりません").arg(m_def.name));
-}
-
-void Table::disableControls()
-{
-    ++m_disableCount;
-}
-
-void Table::enableControls()
-{
-    if (m_disableCount == 0)
-        return;
-    if (--m_disableCount == 0)
-        emitReset();
-}
-
-void Table::refresh()
-{
-    requireActive();
-    leaveRow();
-    const Bookmark key = bookmark();
-    const int oldRow = m_current;
-    const std::exception_ptr calcError = loadRows();
-    m_current = rowOfKey(key);
-    if (m_current < 0)
-        m_current = std::min(std::max(oldRow, 0), int(m_rows.size()) - 1);
-    m_eof = m_bof = m_rows.empty();
-    emitReset();
-    scrolled(true);
-    rethrowIf(calcError);
-}
-
-void Table::reloadAfterRollback()
-{
-    if (!isActive())
-        return;
-    const bool inserting = m_state == DataSetState::Insert;
-    const QVariant key = (!inserting && m_current >= 0 && m_current < int(m_rows.size()) && m_key >= 0)
-                             ? m_rows[m_current].value(m_key)
-                             : QVariant();
-    const int oldRow = m_current;
-    // A detail reads the rows of the master row it follows now; the master went first.
-    if (m_master)
-        m_masterValue = (m_master->isActive() && m_master->m_current >= 0)
-                            ? m_master->currentRecord().value(m_masterField)
-                            : QVariant();
-    const std::exception_ptr calcError = loadRows();
-    m_current = rowOfKey(key);
-    if (inserting) {
-        // The new row was never saved; it stays where it was typed.
-        const int position = std::clamp(oldRow, 0, int(m_rows.size()));
-        m_rows.insert(m_rows.begin() + position, m_editBuffer);
-        m_current = position;
-    } else if (m_current < 0) {
-        m_current = std::min(std::max(oldRow, 0), int(m_rows.size()) - 1);
-        if (m_state == DataSetState::Edit) {
-            // The row being edited is gone from the files: its edit cannot be saved.
-            m_editBuffer = Record(&m_def);
-            m_modified = false;
-            m_dirtyFields = 0;
-            m_state = DataSetState::Browse;
-        }
-    }
-    m_bof = m_current <= 0;
-    m_eof = m_rows.empty();
-    emitReset();
-    if (m_key >= 0 && !sameValue(key, currentRecord().value(m_key)) && afterScroll)
-        afterScroll(*this);
-    rethrowIf(calcError);
-}
-
-void Table::recalculate()
-{
-    for (Record& record : m_rows)
-        calculate(record);
-    if (isEditing())
-        calculate(m_editBuffer);
-    emitReset();
-}
-
-qint64 Table::lastAutoIncValue() const
-{
-    return m_database.lastAutoIncValue(m_def.name);
 }
 
 void Table::setTextHooks(const QString& field, GetTextHook getText, SetTextHook setText)
@@ -894,9 +674,9 @@ void Table::setTextHooks(const QString& field, GetTextHook getText, SetTextHook 
 
 const Record& Table::row(int index) const
 {
-    if (index == m_current && isEditing())
-        return m_editBuffer;
-    return m_rows[index];
+    if (index == m_rows.current() && isEditing())
+        return m_edit.record();
+    return m_rows.at(index);
 }
 
 QString Table::displayText(int rowIndex, int field) const
@@ -939,7 +719,7 @@ void Table::setFieldValue(int field, const QVariant& value)
         switch (def.type) {
         case FieldType::AutoInc:
         case FieldType::Integer:
-            stored = value.toInt();
+            stored = integerForField(field, value);
             break;
         case FieldType::Text:
             stored = Cp932::truncateToBytes(value.toString(), def.size);
@@ -955,64 +735,20 @@ void Table::setFieldValue(int field, const QVariant& value)
             break;
         }
     }
-    m_editBuffer.setValue(field, stored);
-    if (!def.calculated) {
-        m_modified = true;
-        m_dirtyFields |= quint64(1) << field;
-        calculate(m_editBuffer);
-    }
-    emitRowChanged(m_current);
+    m_edit.write(field, stored, !def.calculated);
+    if (!def.calculated)
+        calculate(m_edit.record());
+    emitRowChanged(m_rows.current());
 }
 
-void Table::scrolled(bool reloadDetails)
+QVariant Table::integerForField(int field, const QVariant& value) const
 {
-    if (afterScroll)
-        afterScroll(*this);
-    notifyDetails(reloadDetails);
-    if (!controlsDisabled())
-        emit currentChanged(m_current);
-}
-
-void Table::notifyDetails(bool reload)
-{
-    if (m_details.empty())
-        return;
-    for (Table* detail : m_details) {
-        const QVariant value =
-            (isActive() && m_current >= 0) ? currentRecord().value(detail->m_masterField) : QVariant();
-        if (!detail->isActive())
-            continue;
-        if (reload || !sameValue(detail->m_masterValue, value)) {
-            detail->checkBrowseMode();
-            detail->m_masterValue = value;
-            detail->masterChanged();
-        }
-    }
-}
-
-void Table::masterChanged()
-{
-    const std::exception_ptr calcError = loadRows();
-    m_current = m_rows.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_rows.empty();
-    emitReset();
-    scrolled();
-    rethrowIf(calcError);
-}
-
-void Table::emitReset()
-{
-    if (controlsDisabled())
-        return;
-    emit rowsReset();
-    emit currentChanged(m_current);
-    emit stateChanged();
-}
-
-void Table::emitRowChanged(int row)
-{
-    if (controlsDisabled() || row < 0)
-        return;
-    emit rowChanged(row);
+    bool ok = false;
+    const qlonglong number = value.toLongLong(&ok);
+    if (!ok || number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<qint32>::max())
+        throw AppError(QStringLiteral("%1 の値 %2 は、扱える整数の範囲 (%3 から %4) を超えています。")
+                           .arg(m_def.fields[field].name, value.toString())
+                           .arg(std::numeric_limits<qint32>::min())
+                           .arg(std::numeric_limits<qint32>::max()));
+    return int(number);
 }

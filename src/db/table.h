@@ -1,9 +1,12 @@
 #pragma once
 
+#include "db/editbuffer.h"
+#include "db/masterlink.h"
 #include "db/record.h"
+#include "db/rowcursor.h"
 #include "db/tabledef.h"
+#include "db/tablestatements.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -14,7 +17,6 @@
 
 class Database;
 class FieldRef;
-struct sqlite3_stmt;
 
 enum class DataSetState
 {
@@ -32,6 +34,14 @@ enum class DataSetState
 //
 // A detail table follows a master: it holds exactly the rows whose detail field equals the
 // master field of the master's current row, and reloads whenever that row changes.
+//
+// States and moves at a glance:
+//   Inactive --open--> Browse --edit--> Edit ----post/cancel--> Browse
+//                      Browse --insert/append--> Insert --post/cancel--> Browse
+// A move (first, next, prior, last, moveTo, locate, gotoBookmark, refresh) first leaves the
+// row: a modified edit is posted, an untouched one cancelled, and the details do the same.
+// The parts are kept apart: RowCursor holds the rows, the current row and the flags,
+// EditBuffer the row being edited, TableStatements the SQL, MasterLink the link.
 class Table : public QObject
 {
     Q_OBJECT
@@ -57,18 +67,18 @@ public:
     bool isActive() const { return m_state != DataSetState::Inactive; }
     DataSetState state() const { return m_state; }
     bool isEditing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
-    bool isModified() const { return m_modified; }
+    bool isModified() const { return m_edit.isModified(); }
 
     // Navigation. Each move first posts a modified edit (or cancels an untouched one).
     void first();
     void next();
     void prior();
     void last();
-    bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
-    bool isEmpty() const { return m_rows.empty(); }
-    int recNo() const { return m_current < 0 ? 0 : m_current + 1; }
-    int recordCount() const { return int(m_rows.size()); }
+    bool eof() const { return m_rows.eof(); }
+    bool bof() const { return m_rows.bof(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int recNo() const { return m_rows.current() + 1; }
+    int recordCount() const { return m_rows.size(); }
     // Moves to the 0-based row, as a grid does when the user clicks another row.
     void moveTo(int row);
     bool locate(const QString& field, const QVariant& value);
@@ -114,7 +124,10 @@ public:
     void recalculate();
     qint64 lastAutoIncValue() const;
 
-    void setMaster(Table* master, const QString& masterField, const QString& detailField);
+    // With cascadeDeletes, deleting a master row deletes every detail row of it in the files
+    // (also rows another copy of the program added), in the transaction of the master's delete.
+    void setMaster(Table* master, const QString& masterField, const QString& detailField,
+                   bool cascadeDeletes = false);
 
     // Hooks.
     Hook beforeInsert;
@@ -125,8 +138,8 @@ public:
     void setTextHooks(const QString& field, GetTextHook getText, SetTextHook setText);
 
     // For views: rows as the user sees them (the edit buffer in place of the current row).
-    int rowCount() const { return int(m_rows.size()); }
-    int currentRow() const { return m_current; }
+    int rowCount() const { return m_rows.size(); }
+    int currentRow() const { return m_rows.current(); }
     const Record& row(int index) const;
     QString displayText(int row, int field) const;
     // Sets a field of the current row from text, through the field's text hook when it has one.
@@ -145,68 +158,74 @@ private:
     friend class FieldRef;
 
     void requireActive() const;
-    // Reads the rows of the current range; a failed calculation of a row is handed back,
-    // not thrown, so that the rows are complete whatever happens.
-    std::exception_ptr loadRows();
+
+    // The one place the state changes. Editing starts from `buffer` (the row's values, or an
+    // empty record for a new row); any other state empties the edit buffer. Announcing the
+    // change to the views is the caller's, after the rows are in order.
+    void enterState(DataSetState state, Record buffer = {});
+    // Starts a new row at `position` of the rows, for insert and append alike.
+    void startInsert(int position);
+    // Leaves editing after the current row was saved, deleted or abandoned.
+    void endEdit();
+
+    // Reads the rows of the current range. A failed calculation of a row is handed back, not
+    // thrown, so that the rows are complete whatever happens.
+    std::exception_ptr readRange(int currentRow);
     std::exception_ptr calculateKeepingError(Record& record);
     static void rethrowIf(const std::exception_ptr& error);
-    Record readRow(sqlite3_stmt* statement) const;
     void calculate(Record& record);
-    void bindValue(sqlite3_stmt* statement, int parameter, int fieldIndex, const QVariant& value) const;
-    void bindRecord(sqlite3_stmt* statement, const Record& record, int firstParameter) const;
-    void writeInsert(Record& record);
-    void writeUpdate(const Record& record);
-    const QString& updateSql(quint64 columns);
-    bool inRange(const Record& record) const;
     bool lessInOrder(const Record& a, const Record& b) const;
-    int sortedPosition(const Record& record, int skip) const;
-    void setCurrent(int row, bool scrolled);
-    void setState(DataSetState state);
-    void masterChanged();
-    void notifyDetails(bool reload = false);
+
+    // Moves: each first saves this row and the details' rows (leaveRow), then the cursor moves
+    // and scrolled() tells the hooks, the details and the views.
+    void leaveRow();
     // Before this master leaves its row, each detail saves (or drops) its pending row, which
     // belongs to that row; a failing save stops the move.
     void checkDetailsBrowseMode();
-    // Before any move away from the current row: this row and the details' rows are saved.
-    void leaveRow();
-    // The row holding this key, -1 when none does.
-    int rowOfKey(const QVariant& key) const;
-    void discardEditors();
-    // After the engine undid a transaction: the rows are read again, the edit buffer kept.
-    void reloadAfterRollback();
+    void jumpTo(int row);
     void scrolled(bool reloadDetails = false);
+
+    // Master-detail link.
+    void notifyDetails(bool reload = false);
+    void masterChanged();
+    QVariant masterValueNow() const;
+
+    void discardEditors();
+    // After the engine undid a transaction or another copy changed the files: the rows are
+    // read again, the current row and the edit buffer kept by key. Returns false when the
+    // row being edited is gone, its edit abandoned.
+    bool reread();
+    // Reads the files again when another copy changed them, before a command acts on rows
+    // the user saw. Throws when the current row being edited is gone.
+    void followFiles();
+    // The save or delete of the current row matched no row in the file: the edit is
+    // abandoned, the rows read again, and the user told why.
+    [[noreturn]] void rowGoneElsewhere();
+    // Deletes the detail rows of the master's current row in the files (cascade).
+    void deleteRange();
+    // A 32-bit value for an integer field, or an error naming the field.
+    QVariant integerForField(int field, const QVariant& value) const;
+
     void emitReset();
     void emitRowChanged(int row);
+    void emitStateChanged();
 
     Database& m_database;
     TableDef m_def;
     int m_key = -1;
-    std::vector<Record> m_rows;
-    Record m_editBuffer;
-    Record m_emptyRecord;
-    int m_current = -1;
-    bool m_eof = true;
-    bool m_bof = true;
-    bool m_modified = false;
+    TableStatements m_statements;
+    RowCursor m_rows;
+    EditBuffer m_edit;
     DataSetState m_state = DataSetState::Inactive;
     int m_disableCount = 0;
-    QVariant m_masterValue;
-    QVariant m_lastNotifiedKey;
+    Record m_emptyRecord;
 
-    Table* m_master = nullptr;
-    int m_masterField = -1;
-    int m_detailField = -1;
+    MasterLink m_link;
     std::vector<Table*> m_details;
 
     std::vector<GetTextHook> m_getText;
     std::vector<SetTextHook> m_setText;
     std::vector<int> m_orderFields;
-    // Fields written in the current edit, one bit each: a save updates only those columns.
-    quint64 m_dirtyFields = 0;
-    // SQL texts by the set of columns they write, built once.
-    QHash<quint64, QString> m_updateSql;
-    QString m_insertSql;
-    QString m_deleteSql;
 
     struct EditorLink
     {
@@ -216,5 +235,5 @@ private:
     };
     std::vector<EditorLink> m_editorLinks;
     bool m_updatingRecord = false;
-    int m_rollbackListener = -1;
+    int m_reloadListener = -1;
 };

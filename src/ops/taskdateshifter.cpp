@@ -34,6 +34,8 @@ void TaskDateShifter::shift(ShiftDirection direction, int amount, ShiftScope sco
     const auto resume = qScopeGuard([&tasks] { tasks.enableControls(); });
     // A pending edit of the grid is saved first, so that the bookmark names a stored task.
     tasks.checkBrowseMode();
+    // The walk goes over the tasks as the files hold them now, also those another copy added.
+    m_data.followOtherCopies();
     const Table::Bookmark startTask = tasks.bookmark();
     const auto backToStart = [&] {
         // A save that failed leaves its row in editing; abandon it so that the return to the

@@ -7,6 +7,8 @@
 #include <QScopeGuard>
 #include <QString>
 
+#include <limits>
+
 namespace {
 
 const QString kId = QStringLiteral("ID");
@@ -25,6 +27,9 @@ void TaskDisplayOrder::move(MoveDirection direction)
     // A pending edit of the grid is saved first, so that the position tested below is the
     // place of a stored task.
     tasks.checkBrowseMode();
+    // What another copy saved meanwhile is read first, so that the neighbour is the task the
+    // files hold next to this one.
+    m_data.followOtherCopies();
     const bool up = direction == MoveDirection::Up;
     if (up ? (tasks.isEmpty() || tasks.recNo() == 1) : tasks.recNo() == tasks.recordCount())
         return;
@@ -32,8 +37,23 @@ void TaskDisplayOrder::move(MoveDirection direction)
     tasks.disableControls();
     const auto resume = qScopeGuard([&tasks] { tasks.enableControls(); });
     TransactionScope transaction(m_data.DBDbTavimolen);
+    try {
+        exchangeAndRenumber(up);
+    } catch (...) {
+        // A refused save leaves its row in editing with a number the user never chose;
+        // abandon it, as the saves already made stay and the next move renumbers anyway.
+        if (tasks.isEditing())
+            tasks.cancel();
+        throw;
+    }
+}
 
-    const int max = maxDispOrder();
+void TaskDisplayOrder::exchangeAndRenumber(bool up)
+{
+    Table& tasks = m_data.ProjectTable;
+    const qint64 parking = qint64(maxDispOrder()) + kParkingOffset;
+    if (parking > std::numeric_limits<qint32>::max())
+        throw AppError(QStringLiteral("表示順の番号が上限に達したため、タスクを移動できません。"));
 
     if (up)
         tasks.prior();
@@ -49,7 +69,7 @@ void TaskDisplayOrder::move(MoveDirection direction)
 
     // Park: the moving task leaves its number free and sorts last for the moment.
     tasks.edit();
-    tasks.fieldByName(kDispOrder).setAsInteger(max + kParkingOffset);
+    tasks.fieldByName(kDispOrder).setAsInteger(qint32(parking));
     tasks.post();
 
     // Each save may move a task in the order, so the two are found again by their keys.

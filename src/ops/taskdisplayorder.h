@@ -30,9 +30,13 @@ public:
     // A failing save throws AppError from the step it happened in: the saves before it stay,
     // the task current at that step stays current, and the numbers of the project stay
     // distinct (a task parked by the failed move sorts last until the next move renumbers).
+    // No task is left in editing.
     void move(MoveDirection direction);
 
 private:
+    // Parks the current task, exchanges it with its neighbour, renumbers the project and
+    // returns to the moved task.
+    void exchangeAndRenumber(bool up);
     int maxDispOrder();
     void locateTask(int id);
 

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+#include <utility>
+
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
@@ -228,6 +231,59 @@ TEST(ProjectRules, DeletingAProjectWithoutTasksAsksNothing)
     EXPECT_TRUE(testPrompter().shown.isEmpty());
 }
 
+TEST(ProjectRules, NoProjectIsDeletedWhileTheTaskTableIsClosed)
+{
+    // As when the task file is damaged, locked or lacks a column at start.
+    DataModuleFixture f;
+    f.addProject("p");
+    f.addTask("t");
+    f.tasks().close();
+    try {
+        f.projects().deleteRecord();
+        ADD_FAILURE() << "the project went while nobody could tell about its tasks";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().contains("タスクのテーブルが開かれていないため"))
+            << error.message().toStdString();
+    }
+    EXPECT_TRUE(testPrompter().shown.isEmpty());
+    EXPECT_EQ(f.projects().rowCount(), 1);
+    f.tasks().open();
+    EXPECT_EQ(f.taskCaptions(), QStringList{"t"});
+}
+
+TEST(ProjectRules, ProjectChangeRuleRunsOnlyWhenTheCurrentProjectChanges)
+{
+    DataModuleFixture f;
+    FakeMainWindow window;
+    f.dm().setMainWindowHooks(&window);
+    f.projects().append();
+    f.projects().fieldByName("ProjectName").setAsString("初めての計画");
+    f.projects().post();
+    EXPECT_EQ(window.title, "Tavimolen - 初めての計画") << "the first save of a new project counts";
+    const int shown = window.selections.size();
+
+    const std::pair<const char*, std::function<void()>> sameProject[] = {
+        {"refresh", [&] { f.projects().refresh(); }},
+        {"next at the last row", [&] { f.projects().next(); }},
+        {"save of the row",
+         [&] {
+             f.projects().edit();
+             f.projects().fieldByName("StartYearMonth").setAsInteger(202404);
+             f.projects().post();
+         }},
+        {"a task saved", [&] { f.addTask("t"); }},
+    };
+    for (const auto& [name, action] : sameProject) {
+        SCOPED_TRACE(name);
+        action();
+        EXPECT_EQ(window.selections.size(), shown) << "the chart stays where the user put it";
+    }
+    f.addProject("二つ目");
+    EXPECT_GT(window.selections.size(), shown);
+    EXPECT_EQ(window.title, "Tavimolen - 二つ目");
+    f.dm().setMainWindowHooks(nullptr);
+}
+
 TEST(ProjectRules, InsertFocusesTheProjectGridOnlyWhenTheWindowIsSet)
 {
     DataModuleFixture f;
@@ -268,6 +324,30 @@ TEST(ProjectRules, ProjectChangeRuleSetsScalesWeekAndTitle)
     EXPECT_EQ(window.title, "Tavimolen");
     EXPECT_EQ(window.selections.last(), QDate::currentDate().addDays(-2));
     f.dm().setMainWindowHooks(nullptr);
+}
+
+TEST(TaskRules, ATaskWaitsForTheNewProjectRowToBeTypedInto)
+{
+    DataModuleFixture f;
+    f.addProject("before");
+    f.projects().append(); // "+" in the project navigator, nothing typed
+    try {
+        f.tasks().append();
+        ADD_FAILURE() << "the task would land in the project before";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.message().startsWith("プロジェクトが登録されていないため"))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(f.tasks().state(), DataSetState::Browse);
+    EXPECT_EQ(f.tasks().lastAutoIncValue(), 0);
+
+    f.projects().fieldByName("ProjectName").setAsString("typed");
+    f.tasks().append(); // saves the typed project first
+    f.tasks().fieldByName("Caption").setAsString("t");
+    f.tasks().post();
+    EXPECT_EQ(f.projects().fieldByName("ProjectName").asString(), "typed");
+    EXPECT_EQ(f.tasks().fieldByName("ParentID").asInteger(),
+              f.projects().fieldByName("ParentID").asInteger());
 }
 
 TEST(TaskRules, SaveRuleTiesTasksToTheProjectAndOrdersThem)

@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <ctime>
 #include <functional>
 #include <utility>
 
@@ -387,6 +388,60 @@ TEST_F(TableTest, AFailingCalculationLeavesTheRowsAsStored)
     EXPECT_EQ(names(), (QStringList{"a", "b"})) << "every row read, though none calculated";
     EXPECT_EQ(items.recNo(), 2);
     failing = false;
+}
+
+TEST_F(TableTest, TypedDatesAreCalendarDatesWhereTheClocksSkipMidnight)
+{
+    // On 2023-09-03 the clocks in Santiago jump from 00:00 to 01:00.
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "America/Santiago");
+    tzset();
+    addGroup(QStringLiteral("g"));
+    items.append();
+    FieldRef at = items.fieldByName(QStringLiteral("At"));
+    const std::pair<const char*, DateTime> cases[] = {
+        {"2023/9/3", DateTime::fromDate(2023, 9, 3)},
+        {"2023/9/3 0:30", DateTime::fromDate(2023, 9, 3, 0, 30)},
+        {"2023-9-3", DateTime::fromDate(2023, 9, 3)},
+        {"2023/9/4 12:05:30", DateTime::fromDate(2023, 9, 4, 12, 5, 30)},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        at.setText(QString::fromLatin1(text));
+        EXPECT_EQ(at.asDateTime(), expected);
+    }
+    EXPECT_THROW(at.setText(QStringLiteral("2023/2/30")), AppError);
+    items.cancel();
+    if (oldTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
+}
+
+TEST_F(TableTest, IntegersBeyond32BitsAreRefusedNeverCut)
+{
+    addGroup(QStringLiteral("g"));
+    addItem(1, 1, QStringLiteral("a"));
+    items.onCalcFields = {};
+    // Written by another program: the value is shown as it is and refused where computed with.
+    sqlite3_exec(database.connection(), "UPDATE db_Items.Items SET Pos = 5000000000", nullptr, nullptr,
+                 nullptr);
+    items.refresh();
+    EXPECT_EQ(items.displayText(0, 2), QStringLiteral("5000000000"));
+    EXPECT_THROW(items.fieldByName(QStringLiteral("Pos")).asInteger(), AppError);
+
+    items.edit();
+    EXPECT_THROW(items.fieldByName(QStringLiteral("Pos")).setValue(qlonglong(1) << 32), AppError);
+    items.cancel();
+
+    // The key counter at its limit: the next row is refused before anything is written.
+    sqlite3_exec(database.connection(), "UPDATE db_Items.sqlite_sequence SET seq = 2147483647", nullptr,
+                 nullptr, nullptr);
+    EXPECT_THROW(addItem(1, 2, QStringLiteral("b")), AppError);
+    items.cancel();
+    items.refresh();
+    EXPECT_EQ(names(), QStringList{QStringLiteral("a")});
 }
 
 // A data file that is not a database of its table is reported and never touched.

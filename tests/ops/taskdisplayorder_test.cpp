@@ -9,6 +9,8 @@
 #include <QPair>
 #include <QSignalSpy>
 
+#include <limits>
+
 namespace {
 
 using Save = QPair<int, int>; // ID, DispOrder as saved
@@ -174,7 +176,8 @@ TEST_F(TaskDisplayOrderTest, FailedSaveKeepsTheNumbersDistinctAndTheNextMoveRepa
 
         EXPECT_FALSE(tasks().controlsDisabled());
         EXPECT_EQ(currentTaskId(), ids[row.current]);
-        tasks().cancel(); // the failed save stays in editing until the user leaves it
+        EXPECT_EQ(tasks().state(), DataSetState::Browse)
+            << "a refused save is abandoned, so the next click does not save the parked number";
         for (int i = 0; i < ids.size(); ++i)
             EXPECT_EQ(stored(ids[i], QStringLiteral("DispOrder")).toInt(), row.numbers[i]) << i;
         QList<int> expected;
@@ -188,6 +191,18 @@ TEST_F(TaskDisplayOrderTest, FailedSaveKeepsTheNumbersDistinctAndTheNextMoveRepa
         EXPECT_EQ(dispOrders(), oneToN(4));
         EXPECT_EQ(taskIds().mid(2), expected.mid(2));
     }
+}
+
+TEST_F(TaskDisplayOrderTest, NumbersNearTheLimitAreRefusedNotCut)
+{
+    addProject(QStringLiteral("週"));
+    const int nearLimit = std::numeric_limits<qint32>::max() - 5;
+    const QList<int> ids = addTasks({1, nearLimit});
+    selectTask(ids[1]);
+    EXPECT_THROW(TaskDisplayOrder(*data).move(MoveDirection::Up), AppError);
+    EXPECT_EQ(stored(ids[0], QStringLiteral("DispOrder")).toInt(), 1);
+    EXPECT_EQ(stored(ids[1], QStringLiteral("DispOrder")).toInt(), nearLimit);
+    EXPECT_EQ(tasks().state(), DataSetState::Browse);
 }
 
 } // namespace
