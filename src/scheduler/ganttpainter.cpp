@@ -168,7 +168,11 @@ void GanttPainter::paintBar(QPainter& painter, const SchedulerEvent& event, int 
 
     // The caption sits on the bar; when the bar is too short it continues to its right.
     const QFontMetrics metrics(painter.font());
-    const QRectF text = bar.adjusted(4, 0, 0, 0);
+    QRectF text = bar.adjusted(4, 0, 0, 0);
+    // An expand button kept inside the view may sit on the bar: the caption starts after it.
+    if (m_geometry.hasExpandButton(event))
+        text.setLeft(
+            std::max(text.left(), m_geometry.expandButtonRect(bar).right() + GanttGeometry::ButtonGap));
     painter.setPen(Qt::black);
     if (metrics.horizontalAdvance(event.caption) <= text.width())
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, event.caption);

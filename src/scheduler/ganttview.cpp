@@ -246,12 +246,26 @@ void GanttView::scrolled()
     // is saved. Scrolling runs inside the scroll bar's and the wheel's handlers, so a refused
     // save is reported here and leaves the editor open.
     placeCaptionEditor();
+    if (captionEditorInSight()) {
+        m_outOfSightSaveRefused = false;
+        return;
+    }
+    if (m_outOfSightSaveRefused || std::exchange(m_outOfSightSavePending, true))
+        return;
+    // Saved once the scrolling has been handed on (the list beside the chart follows the scroll
+    // bar after this), so that a box about a refused save finds both sides in step.
+    QTimer::singleShot(0, this, [this] {
+        m_outOfSightSavePending = false;
+        if (m_editor && m_editor->isVisible() && !captionEditorInSight())
+            m_outOfSightSaveRefused = !runGuarded([this] { commitCaption(); });
+    });
+}
+
+bool GanttView::captionEditorInSight() const
+{
     const QRect rows(0, m_state.headerHeight, viewport()->width(),
                      viewport()->height() - m_state.headerHeight);
-    if (rows.intersects(m_editor->geometry()))
-        m_outOfSightSaveRefused = false;
-    else if (!std::exchange(m_outOfSightSaveRefused, true))
-        m_outOfSightSaveRefused = !runGuarded([this] { commitCaption(); });
+    return rows.intersects(m_editor->geometry());
 }
 
 void GanttView::recentreHorizontalBar()

@@ -124,6 +124,7 @@ private:
     // Moves the time line by dx pixels; scrolled() follows every move, whichever way it came.
     void scrollTimeLine(qint64 dx);
     void scrolled();
+    bool captionEditorInSight() const;
     void updateScrollBars();
     void recentreHorizontalBar();
 
@@ -145,6 +146,7 @@ private:
     // A save refused once the editor's bar went out of sight is not tried again by every
     // further step of the same scrolling.
     bool m_outOfSightSaveRefused = false;
+    bool m_outOfSightSavePending = false;
     int m_shownRevision = -1;
     QTimer m_autoScrollTimer; // scrolls the time line while a drag rests near a side
     double m_pointerX = 0;    // where the mouse of a drag was last seen

@@ -345,6 +345,7 @@ TEST_F(GanttViewTest, ARefusedCaptionSaveWhileScrollingIsReportedOnceAndKeepsThe
                           QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport(), &wheel);
     }
+    QApplication::processEvents();
     ASSERT_GT(view().verticalScrollBar()->value(), 0);
     EXPECT_EQ(testPrompter().errors(), QStringList({"保存できません."}));
     EXPECT_EQ(editor->text(), "new") << "the text stays to be corrected";
