@@ -55,6 +55,8 @@ public:
     // Project rules.
     QString ProjectMasterTableProjectStatusGetText(const Record& record) const;
     void ProjectMasterTableProjectStatusSetText(FieldRef field, const QString& text) const;
+    // The start month is any whole number; a refusal names the form users mean to type.
+    void ProjectMasterTableStartYearMonthSetText(FieldRef field, const QString& text) const;
     void ProjectMasterTableBeforeInsert(Table& dataSet);
     void ProjectMasterTableBeforeDelete(Table& dataSet);
     void ProjectMasterTableAfterScroll(Table& dataSet);
@@ -64,6 +66,9 @@ public:
     void ProjectTableBeforeInsert(Table& dataSet);
     // Completion is a percentage: text outside 0..100 is refused and the field keeps its value.
     void ProjectTableTaskCompleteFieldSetText(FieldRef field, const QString& text) const;
+    // A date the field cannot read is refused with the form it takes.
+    void ProjectTableStartSetText(FieldRef field, const QString& text) const;
+    void ProjectTableFinishSetText(FieldRef field, const QString& text) const;
     void ProjectTableBeforePost(Table& dataSet);
     void ProjectTableCalcFields(Table& dataSet, Record& record);
 

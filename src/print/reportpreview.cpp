@@ -1,6 +1,8 @@
 #include "print/reportpreview.h"
 
 #include "base/guard.h"
+#include "base/inputcomposition.h"
+#include "base/numericinput.h"
 #include "base/prompter.h"
 #include "print/pdfexportdialog.h"
 #include "print/pdfexporter.h"
@@ -81,9 +83,16 @@ void ReportPreview::buildToolBar()
     m_findText->setPlaceholderText(QStringLiteral("検索"));
     m_findText->setMaximumWidth(200);
     bar->addWidget(m_findText);
-    connect(m_findText, &QLineEdit::returnPressed, this,
-            [this] { runGuarded([&] { find(m_findText->text()); }); });
-    bar->addAction(QStringLiteral("検索"), this, [this] { runGuarded([&] { find(m_findText->text()); }); });
+    InputComposition::watch(m_findText);
+    // The search button takes no focus: a conversion still shown in the box is searched for too.
+    const auto findTyped = [this] {
+        runGuarded([&] {
+            InputComposition::confirm(m_findText);
+            find(m_findText->text());
+        });
+    };
+    connect(m_findText, &QLineEdit::returnPressed, this, findTyped);
+    bar->addAction(QStringLiteral("検索"), this, findTyped);
     add(QStringLiteral("次を検索"), &ReportPreview::findNext);
     bar->addSeparator();
     m_pageSetupAction = add(QStringLiteral("ページ設定"), &ReportPreview::pageSetup);
@@ -107,6 +116,7 @@ void ReportPreview::buildToolBar()
     m_pageNumber->setObjectName(QStringLiteral("pageNumber"));
     m_pageNumber->setKeyboardTracking(false);
     m_pageNumber->setAlignment(Qt::AlignRight);
+    NumericInput::install(m_pageNumber);
     bar->addWidget(m_pageNumber);
     connect(m_pageNumber, &QSpinBox::valueChanged, this, [this](int number) { goToPage(number - 1); });
     add(QStringLiteral("次へ"), &ReportPreview::nextPage);

@@ -4,6 +4,7 @@
 
 #include "base/apperror.h"
 #include "base/guard.h"
+#include "base/inputcomposition.h"
 #include "base/prompter.h"
 #include "settings/blanktext.h"
 #include "settings/colortext.h"
@@ -33,6 +34,21 @@ class LabelCellDelegate : public QStyledItemDelegate
 {
 public:
     explicit LabelCellDelegate(TFormSetLabels* form) : QStyledItemDelegate(form), m_form(form) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        InputComposition::watch(editor);
+        return editor;
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        // A conversion not yet confirmed is part of what the user typed.
+        InputComposition::confirm(editor);
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -240,6 +256,12 @@ void TFormSetLabels::finishEditing()
     QWidget* focus = QApplication::focusWidget();
     if (focus && focus != StringGrid1 && StringGrid1->isAncestorOf(focus))
         StringGrid1->setFocus();
+    // An editor opened by a composition has not taken the focus yet: its text goes in as well.
+    if (QWidget* editor = StringGrid1->indexWidget(StringGrid1->currentIndex())) {
+        QAbstractItemDelegate* delegate = StringGrid1->itemDelegate();
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor);
+    }
 }
 
 void TFormSetLabels::swapRows(int first, int second)
