@@ -62,6 +62,8 @@ public:
     // Completion is a percentage: text outside 0..100 is refused and the field keeps its value.
     void ProjectTableTaskCompleteFieldSetText(FieldRef field, const QString& text) const;
     void ProjectTableBeforePost(Table& dataSet);
+    // Whether the project's row is in the files (another copy may have deleted it).
+    bool projectInFiles(qint32 parentId);
     void ProjectTableCalcFields(Table& dataSet, Record& record);
 
     // Reads the tables again when another copy of the program changed the files, keeping the
