@@ -9,8 +9,9 @@
 #include "print/fontsubstitutions.h"
 #include "print/printoutputs.h"
 #include "print/tablereportsource.h"
-#include "print/tformwhichprint.h"
+#include "ui/tformwhichprint.h"
 #include "ui/messageboxprompter.h"
+#include "ui/schedulerchartdata.h"
 #include "ui/tformmain.h"
 
 #include <QApplication>
@@ -49,7 +50,10 @@ int runTavimolen(int argc, char** argv)
     // The report's two data links: the tasks of the current project and the project itself.
     TableReportSource taskLink(DtmTavimolen->ProjectTable);
     TableReportSource projectLink(DtmTavimolen->ProjectMasterTable);
-    FormWhichPrint = new TFormWhichPrint(FormMain, PrintOutputs::standard(&taskLink, &projectLink, FormMain));
+    FormWhichPrint =
+        new TFormWhichPrint(FormMain, PrintOutputs::standard(&taskLink, &projectLink, FormMain, [] {
+                                return schedulerChartData(*FormMain->cxSchedulerTavimolen);
+                            }));
 
     if (closeRequested)
         QTimer::singleShot(0, FormMain, [] { FormMain->close(); });

@@ -5,6 +5,7 @@
 #include "db/fieldref.h"
 #include "db/table.h"
 #include "db/tabledef.h"
+#include "db/undohistory.h"
 #include "scheduler/tasklinksfield.h"
 
 TaskStorage::TaskStorage(const DataSource& source, QObject* parent)
@@ -173,6 +174,18 @@ qint64 TaskStorage::createEvent(const SchedulerEvent& event)
     writeFields(event, nullptr);
     m_table.post();
     return m_table.fieldByName(QStringLiteral("ID")).asInteger();
+}
+
+void TaskStorage::beginChanges()
+{
+    if (m_history)
+        m_history->beginGroup(QString(), false);
+}
+
+void TaskStorage::endChanges()
+{
+    if (m_history)
+        m_history->endGroup();
 }
 
 void TaskStorage::deleteEvent(qint64 id)

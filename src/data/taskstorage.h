@@ -5,6 +5,7 @@
 class DataSource;
 class Record;
 class Table;
+class UndoHistory;
 
 // The scheduler storage bound to the task table: one event per task row of the current
 // project, in the table's order, and every change made in the chart written into the row and
@@ -24,6 +25,10 @@ public:
     void deleteEvent(qint64 id) override;
     // A task needs a saved project to belong to.
     bool canCreateEvents() const override;
+    // Several events changed by one action are one step of the undo history.
+    void beginChanges() override;
+    void endChanges() override;
+    void setUndoHistory(UndoHistory* history) { m_history = history; }
 
     // The event a task row stands for; empty columns read as the scheduler's defaults.
     static SchedulerEvent eventFromRecord(const Record& record);
@@ -33,4 +38,5 @@ private:
     void writeFields(const SchedulerEvent& event, const SchedulerEvent* before);
 
     Table& m_table;
+    UndoHistory* m_history = nullptr;
 };

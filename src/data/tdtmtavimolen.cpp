@@ -3,9 +3,11 @@
 #include "base/apperror.h"
 #include "base/executablename.h"
 #include "base/guard.h"
+#include "base/numerictext.h"
 #include "base/prompter.h"
 #include "data/daycount.h"
 #include "data/taskstorage.h"
+#include "data/undostepname.h"
 #include "db/fieldref.h"
 #include "db/fieldvalues.h"
 #include "db/record.h"
@@ -39,6 +41,24 @@ FieldDef field(const char* name, FieldType type, int size = 0)
     return f;
 }
 
+// Sets a field from the user's text; a text the field cannot read is refused with a message
+// that says what to type instead of the field's own.
+void setTextExplained(FieldRef field, const QString& text, const QString& explanation)
+{
+    try {
+        field.setText(text);
+    } catch (const AppError&) {
+        throw AppError(explanation);
+    }
+}
+
+QString dateExplanation(const QString& caption, const QString& example)
+{
+    return QStringLiteral("%1は %2 のように、年/月/日 の形で入力してください。"
+                          "4/20 のように年を省くと今年の日付になります。")
+        .arg(caption, example);
+}
+
 FieldDef calculatedField(const char* name, FieldType type)
 {
     FieldDef f = field(name, type);
@@ -52,9 +72,13 @@ TDtmTavimolen::TDtmTavimolen()
     : DBDbTavimolen(QStringLiteral("TavimolenDB")),
       ProjectMasterTable(DBDbTavimolen, projectMasterTableDefinition()),
       ProjectTable(DBDbTavimolen, projectTableDefinition()), DsrProjectMasterTable(ProjectMasterTable),
-      DsrProjectTable(ProjectTable), GetMaxDispOrder(DBDbTavimolen)
+      DsrProjectTable(ProjectTable), GetMaxDispOrder(DBDbTavimolen), undoHistory(DBDbTavimolen)
 {
+    undoHistory.setNamer([this](const ChangeSet& changes, const QString& label, bool counted) {
+        return undoStepName(DBDbTavimolen, changes, label, counted);
+    });
     cxSchedulerDBStorage1 = std::make_unique<TaskStorage>(DsrProjectTable);
+    cxSchedulerDBStorage1->setUndoHistory(&undoHistory);
     // Deleting a project deletes all its tasks in the files, those another copy added too:
     // no task is ever left without its project.
     ProjectTable.setMaster(&ProjectMasterTable, QStringLiteral("ParentID"), QStringLiteral("ParentID"), true);
@@ -63,6 +87,9 @@ TDtmTavimolen::TDtmTavimolen()
         QStringLiteral("ProjectStatus"),
         [this](const Record& record) { return ProjectMasterTableProjectStatusGetText(record); },
         [this](FieldRef f, const QString& text) { ProjectMasterTableProjectStatusSetText(f, text); });
+    ProjectMasterTable.setTextHooks(
+        QStringLiteral("StartYearMonth"), {},
+        [this](FieldRef f, const QString& text) { ProjectMasterTableStartYearMonthSetText(f, text); });
     ProjectMasterTable.beforeInsert = [this](Table& t) { ProjectMasterTableBeforeInsert(t); };
     ProjectMasterTable.beforeDelete = [this](Table& t) { ProjectMasterTableBeforeDelete(t); };
     ProjectMasterTable.afterScroll = [this](Table& t) { ProjectMasterTableAfterScroll(t); };
@@ -70,6 +97,11 @@ TDtmTavimolen::TDtmTavimolen()
     ProjectTable.setTextHooks(
         QStringLiteral("TaskCompleteField"), {},
         [this](FieldRef f, const QString& text) { ProjectTableTaskCompleteFieldSetText(f, text); });
+    ProjectTable.setTextHooks(QStringLiteral("Start"), {},
+                              [this](FieldRef f, const QString& text) { ProjectTableStartSetText(f, text); });
+    ProjectTable.setTextHooks(QStringLiteral("Finish"), {}, [this](FieldRef f, const QString& text) {
+        ProjectTableFinishSetText(f, text);
+    });
     ProjectTable.beforePost = [this](Table& t) { ProjectTableBeforePost(t); };
     ProjectTable.onCalcFields = [this](Table& t, Record& r) { ProjectTableCalcFields(t, r); };
 
@@ -212,6 +244,12 @@ void TDtmTavimolen::ProjectMasterTableProjectStatusSetText(FieldRef field, const
         field.setAsInteger(9);
 }
 
+void TDtmTavimolen::ProjectMasterTableStartYearMonthSetText(FieldRef field, const QString& text) const
+{
+    setTextExplained(field, text,
+                     QStringLiteral("開始年月は 202701 のように、年と月を 6 桁の数字で入力してください。"));
+}
+
 void TDtmTavimolen::ProjectMasterTableBeforeInsert(Table&)
 {
     if (m_mainWindow)
@@ -277,12 +315,23 @@ void TDtmTavimolen::ProjectTableBeforeInsert(Table&)
 
 void TDtmTavimolen::ProjectTableTaskCompleteFieldSetText(FieldRef field, const QString& text) const
 {
-    const QString trimmed = text.trimmed();
+    const QString trimmed = normalizedNumericText(text).trimmed();
     bool ok = true;
     const int value = trimmed.toInt(&ok);
     if (!trimmed.isEmpty() && (!ok || value < 0 || value > 100))
         throw AppError(QStringLiteral("達成度には 0 から 100 までの整数を入力してください。"));
     field.setText(trimmed);
+}
+
+void TDtmTavimolen::ProjectTableStartSetText(FieldRef field, const QString& text) const
+{
+    setTextExplained(field, text, dateExplanation(QStringLiteral("開始日"), QStringLiteral("2027/04/20")));
+}
+
+void TDtmTavimolen::ProjectTableFinishSetText(FieldRef field, const QString& text) const
+{
+    setTextExplained(field, text,
+                     dateExplanation(QStringLiteral("終了日翌日"), QStringLiteral("2027/04/21")));
 }
 
 void TDtmTavimolen::ProjectTableBeforePost(Table& dataSet)

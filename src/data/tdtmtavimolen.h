@@ -5,6 +5,7 @@
 #include "db/datasource.h"
 #include "db/query.h"
 #include "db/table.h"
+#include "db/undohistory.h"
 
 #include <QObject>
 #include <QString>
@@ -48,10 +49,14 @@ public:
     QString gUserDBDir;
     // The scheduler storage over DsrProjectTable.
     std::unique_ptr<TaskStorage> cxSchedulerDBStorage1;
+    // Every change the run makes to the files, for the Edit menu's undo and redo.
+    UndoHistory undoHistory;
 
     // Project rules.
     QString ProjectMasterTableProjectStatusGetText(const Record& record) const;
     void ProjectMasterTableProjectStatusSetText(FieldRef field, const QString& text) const;
+    // The start month is any whole number; a refusal names the form users mean to type.
+    void ProjectMasterTableStartYearMonthSetText(FieldRef field, const QString& text) const;
     void ProjectMasterTableBeforeInsert(Table& dataSet);
     void ProjectMasterTableBeforeDelete(Table& dataSet);
     void ProjectMasterTableAfterScroll(Table& dataSet);
@@ -61,6 +66,9 @@ public:
     void ProjectTableBeforeInsert(Table& dataSet);
     // Completion is a percentage: text outside 0..100 is refused and the field keeps its value.
     void ProjectTableTaskCompleteFieldSetText(FieldRef field, const QString& text) const;
+    // A date the field cannot read is refused with the form it takes.
+    void ProjectTableStartSetText(FieldRef field, const QString& text) const;
+    void ProjectTableFinishSetText(FieldRef field, const QString& text) const;
     void ProjectTableBeforePost(Table& dataSet);
     // Whether the project's row is in the files (another copy may have deleted it).
     bool projectInFiles(qint32 parentId);

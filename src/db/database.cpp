@@ -1,6 +1,7 @@
 #include "db/database.h"
 
 #include "base/apperror.h"
+#include "db/changeobserver.h"
 #include "db/newtablefile.h"
 #include "db/tabledef.h"
 
@@ -51,6 +52,21 @@ QString readWriteUri(const QString& path)
 // under this; a save that still cannot write says so and what to do.
 const int kBusyTimeoutMs = 15000;
 
+// The engine's own rule for folding the write-ahead log back into the file, kept while our
+// hook takes the place of the engine's.
+const int kWalCheckpointFrames = 1000;
+
+RowImage rowImage(sqlite3* connection, int (*valueAt)(sqlite3*, int, sqlite3_value**))
+{
+    RowImage image(sqlite3_preupdate_count(connection));
+    for (int i = 0; i < image.size(); ++i) {
+        sqlite3_value* value = nullptr;
+        if (valueAt(connection, i, &value) == SQLITE_OK && value)
+            image[i] = StoredValue::fromValue(value);
+    }
+    return image;
+}
+
 } // namespace
 
 Database::Database(QString databaseName) : m_databaseName(std::move(databaseName)) {}
@@ -74,11 +90,14 @@ void Database::disconnect()
         sqlite3_finalize(statement);
     m_statements.clear();
     m_schemas.clear();
+    m_columns.clear();
     m_dataVersions.clear();
     m_transactionDepth = 0;
     if (m_connection) {
         sqlite3_close_v2(m_connection);
         m_connection = nullptr;
+        if (m_observer)
+            m_observer->disconnected();
     }
 }
 
@@ -132,6 +151,65 @@ void Database::openConnection()
     // fail, not read that column as its own name.
     sqlite3_db_config(m_connection, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_connection, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // The write-ahead log reports a commit only once it is on disk; the commit hook would
+    // report it before it is tried, and is left to whoever needs to refuse commits.
+    sqlite3_preupdate_hook(m_connection, &Database::rowChanging, this);
+    sqlite3_wal_hook(m_connection, &Database::walCommitted, this);
+    sqlite3_rollback_hook(m_connection, &Database::rolledBack, this);
+}
+
+QString Database::tableOfSchema(const char* schema) const
+{
+    const QString name = QString::fromUtf8(schema);
+    for (auto it = m_schemas.cbegin(); it != m_schemas.cend(); ++it)
+        if (it.value() == name)
+            return it.key();
+    return {};
+}
+
+void Database::rowChanging(void* database, sqlite3* connection, int operation, const char* schema,
+                           const char* table, qint64 oldKey, qint64 newKey)
+{
+    auto* self = static_cast<Database*>(database);
+    if (!self->m_observer)
+        return;
+    const QString tableName = self->tableOfSchema(schema);
+    if (tableName.isEmpty() || tableName != QString::fromUtf8(table))
+        return;
+    RowChange change;
+    change.table = tableName;
+    if (operation != SQLITE_INSERT)
+        change.before = rowImage(connection, &sqlite3_preupdate_old);
+    if (operation != SQLITE_DELETE)
+        change.after = rowImage(connection, &sqlite3_preupdate_new);
+    if (operation == SQLITE_UPDATE && oldKey != newKey) {
+        // A row that changes its key leaves one key and takes another.
+        RowChange gone = change;
+        gone.key = oldKey;
+        gone.after.reset();
+        self->m_observer->rowChanging(std::move(gone));
+        change.before.reset();
+    }
+    change.key = operation == SQLITE_DELETE ? oldKey : newKey;
+    self->m_observer->rowChanging(std::move(change));
+}
+
+int Database::walCommitted(void* database, sqlite3* connection, const char* schema, int walFrames)
+{
+    if (walFrames >= kWalCheckpointFrames)
+        sqlite3_wal_checkpoint(connection, schema);
+    auto* self = static_cast<Database*>(database);
+    const QString tableName = self->tableOfSchema(schema);
+    if (self->m_observer && !tableName.isEmpty())
+        self->m_observer->committed(tableName);
+    return SQLITE_OK;
+}
+
+void Database::rolledBack(void* database)
+{
+    auto* self = static_cast<Database*>(database);
+    if (self->m_observer)
+        self->m_observer->rolledBack();
 }
 
 void Database::requireWritable(const QString& tableName) const
@@ -175,6 +253,7 @@ void Database::attachTable(const TableDef& def)
     sqlite3_finalize(attach);
     auto failOpen = [&](const QString& reason) -> void {
         // Detach again so that nothing of the broken file stays in the connection.
+        m_columns.remove(tableName);
         sqlite3_exec(m_connection,
                      QStringLiteral("DETACH DATABASE %1").arg(quoted(schema)).toUtf8().constData(), nullptr,
                      nullptr, nullptr);
@@ -234,6 +313,7 @@ QString Database::schemaProblem(const TableDef& def, const QString& schema)
     }
     if (!missing.isEmpty())
         return QStringLiteral("列 %1 がありません").arg(missing.join(QStringLiteral(", ")));
+    m_columns.insert(def.name, present);
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+class ChangeObserver;
 struct sqlite3;
 struct sqlite3_stmt;
 struct TableDef;
@@ -58,6 +59,13 @@ public:
     // The schema name under which the table's file is attached ("main" for the first).
     QString schemaOf(const QString& tableName) const { return m_schemas.value(tableName); }
 
+    // The stored columns of the attached table's file, in their order there.
+    QStringList storedColumns(const QString& tableName) const { return m_columns.value(tableName); }
+
+    // Every row written through this connection to an attached table, and the end of each
+    // transaction, are reported to the observer (one at most; nullptr removes it).
+    void setChangeObserver(ChangeObserver* observer) { m_observer = observer; }
+
     sqlite3* connection() const { return m_connection; }
     // A prepared statement kept for the life of the connection; throws AppError on failure.
     sqlite3_stmt* cachedStatement(const QString& sql);
@@ -93,6 +101,12 @@ private:
     // Why the attached file cannot hold the table (no table, a column missing, unreadable),
     // or nothing.
     QString schemaProblem(const TableDef& def, const QString& schema);
+    // The table attached under the schema name, or nothing for the connection's own ones.
+    QString tableOfSchema(const char* schema) const;
+    static void rowChanging(void* database, sqlite3* connection, int operation, const char* schema,
+                            const char* table, qint64 oldKey, qint64 newKey);
+    static int walCommitted(void* database, sqlite3* connection, const char* schema, int walFrames);
+    static void rolledBack(void* database);
     // Whether another connection committed to an attached file since the last look.
     bool changedElsewhere();
     qint64 dataVersion(const QString& schema);
@@ -102,6 +116,8 @@ private:
     QString m_directory;
     sqlite3* m_connection = nullptr;
     QHash<QString, QString> m_schemas;
+    QHash<QString, QStringList> m_columns;
+    ChangeObserver* m_observer = nullptr;
     QHash<QString, sqlite3_stmt*> m_statements;
     int m_transactionDepth = 0;
     std::vector<std::pair<int, std::function<void()>>> m_reloadListeners;

@@ -1,10 +1,38 @@
 #include "db/fieldref.h"
 
 #include "base/apperror.h"
+#include "base/numerictext.h"
 #include "db/table.h"
 
 #include <QDate>
 #include <QTime>
+
+namespace {
+
+// A calendar date as typed: year/month/day, the ISO form, the Japanese form, or month and day
+// alone, which is taken in the current year as Japanese date entry allows. Invalid when none
+// of these reads it.
+QDate parseUserDate(const QString& text)
+{
+    static const char* const withYear[] = {"yyyy/M/d", "yyyy-M-d", "yyyy年M月d日"};
+    for (const char* format : withYear) {
+        const QDate date = QDate::fromString(text, QString::fromUtf8(format));
+        if (date.isValid())
+            return date;
+    }
+    const QString year = QString::number(QDate::currentDate().year());
+    static const char* const withoutYear[] = {"M/d", "M-d", "M月d日"};
+    for (const char* format : withoutYear) {
+        // The year goes in front of the text, so that 2/29 is read in a leap year only.
+        const QDate date = QDate::fromString(year + QLatin1Char('/') + text,
+                                             QStringLiteral("yyyy/") + QString::fromUtf8(format));
+        if (date.isValid())
+            return date;
+    }
+    return {};
+}
+
+} // namespace
 
 QString FieldRef::name() const
 {
@@ -80,7 +108,10 @@ void FieldRef::clear()
 void FieldRef::setText(const QString& text)
 {
     const FieldType type = m_table->definition().fields[m_field].type;
-    const QString trimmed = text.trimmed();
+    // Digits typed full-width by an input method are the same numbers.
+    const QString trimmed = type == FieldType::Text || type == FieldType::Blob
+                                ? text.trimmed()
+                                : normalizedNumericText(text).trimmed();
     switch (type) {
     case FieldType::AutoInc:
     case FieldType::Integer: {
@@ -105,10 +136,7 @@ void FieldRef::setText(const QString& text)
         // a midnight that the clocks skip where the time zone changes would become 01:00.
         const QString datePart = trimmed.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
         const QString timePart = trimmed.section(QLatin1Char(' '), 1, -1, QString::SectionSkipEmpty);
-        QDate date;
-        for (const QString& format : {QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy-M-d")})
-            if (!date.isValid())
-                date = QDate::fromString(datePart, format);
+        const QDate date = parseUserDate(datePart);
         QTime time(0, 0);
         if (!timePart.isEmpty()) {
             time = QTime::fromString(timePart, QStringLiteral("H:mm"));

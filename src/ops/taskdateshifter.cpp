@@ -50,9 +50,16 @@ void TaskDateShifter::shift(ShiftDirection direction, int amount, ShiftScope sco
         const QString unit = m_data.ProjectMasterTable.fieldByName(QStringLiteral("ProjectUnit")).asString();
         const bool weeks = unit == QStringLiteral("週");
         if (weeks || unit == QStringLiteral("月")) {
-            if (Prompter::instance().askYesNo(confirmation(!weeks, direction)))
+            if (Prompter::instance().askYesNo(confirmation(!weeks, direction))) {
+                // One undo step, named after the button, however many tasks move.
+                const UndoHistory::Group step(m_data.undoHistory,
+                                              direction == ShiftDirection::Earlier
+                                                  ? QStringLiteral("日付を前へ")
+                                                  : QStringLiteral("日付を後へ"),
+                                              true);
                 shiftTasks(weeks ? Mode::Days : Mode::Months,
                            direction == ShiftDirection::Earlier ? -amount : amount, scope);
+            }
         }
     } catch (...) {
         backToStart();

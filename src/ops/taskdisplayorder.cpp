@@ -36,6 +36,8 @@ void TaskDisplayOrder::move(MoveDirection direction)
 
     tasks.disableControls();
     const auto resume = qScopeGuard([&tasks] { tasks.enableControls(); });
+    const UndoHistory::Group step(m_data.undoHistory,
+                                  up ? QStringLiteral("上へ移動") : QStringLiteral("下へ移動"));
     TransactionScope transaction(m_data.DBDbTavimolen);
     try {
         exchangeAndRenumber(up);

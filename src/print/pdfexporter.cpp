@@ -26,8 +26,9 @@ QString cannotWrite(const QString& path)
     return QStringLiteral("PDFファイル '%1' を作成できません").arg(path);
 }
 
+// The drawn document; nothing when the progress stopped it (stopped tells which).
 QByteArray drawPages(const PreparedReport& report, const PdfExportSettings& settings,
-                     const PdfExporter::Progress& progress)
+                     const PdfExporter::Progress& progress, bool& stopped)
 {
     QByteArray data;
     QBuffer buffer(&data);
@@ -46,8 +47,11 @@ QByteArray drawPages(const PreparedReport& report, const PdfExportSettings& sett
         if (i > 0)
             writer.newPage();
         ReportPainter::paintPage(painter, report.pages.at(i), report.paperMm, paperRect);
-        if (progress)
-            progress(i + 1, total);
+        if (progress && !progress(i + 1, total)) {
+            stopped = true;
+            painter.end();
+            return {};
+        }
     }
     painter.end();
     return data;
@@ -105,10 +109,13 @@ QByteArray finish(const QByteArray& drawn, const PdfExportSettings& settings)
 }
 } // namespace
 
-void PdfExporter::exportReport(const PreparedReport& report, const PdfExportSettings& settings,
+bool PdfExporter::exportReport(const PreparedReport& report, const PdfExportSettings& settings,
                                const QString& path, const Progress& progress)
 {
-    const QByteArray drawn = drawPages(report, settings, progress);
+    bool stopped = false;
+    const QByteArray drawn = drawPages(report, settings, progress, stopped);
+    if (stopped)
+        return false;
     if (drawn.isEmpty())
         throw AppError(cannotWrite(path));
     QByteArray finished;
@@ -120,4 +127,5 @@ void PdfExporter::exportReport(const PreparedReport& report, const PdfExportSett
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(finished) != finished.size() || !file.commit())
         throw AppError(cannotWrite(path));
+    return true;
 }

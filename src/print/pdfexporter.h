@@ -14,10 +14,12 @@ class QString;
 class PdfExporter
 {
 public:
-    // Called after each page is drawn with the number of pages done and the page count.
-    using Progress = std::function<void(int done, int total)>;
+    // Called after each page is drawn with the number of pages done and the page count;
+    // returns false to stop the export.
+    using Progress = std::function<bool(int done, int total)>;
 
-    // Throws AppError when the file cannot be written.
-    static void exportReport(const PreparedReport& report, const PdfExportSettings& settings,
+    // Returns false when the progress stopped it: then no file is written or touched. Throws
+    // AppError when the file cannot be written.
+    static bool exportReport(const PreparedReport& report, const PdfExportSettings& settings,
                              const QString& path, const Progress& progress = {});
 };

@@ -28,5 +28,6 @@ public:
     static PreparedReport load(const QString& path);
 
     // The file format version that save() writes.
-    static constexpr quint32 FormatVersion = 1;
+    // Version 2 added the pages' scale and chart pieces.
+    static constexpr quint32 FormatVersion = 2;
 };

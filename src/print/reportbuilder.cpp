@@ -85,6 +85,7 @@ PreparedReport ReportBuilder::build()
         for (auto& [source, bookmark] : walked)
             source->gotoBookmark(bookmark);
     };
+    fitToPaper();
     PreparedReport report;
     try {
         collectSums();
@@ -103,6 +104,24 @@ PreparedReport ReportBuilder::build()
     return report;
 }
 
+void ReportBuilder::fitToPaper()
+{
+    const double width = m_template.bandWidthMm();
+    const double height =
+        m_template.paperMm.height() - m_template.marginsMm.top() - m_template.marginsMm.bottom();
+    const double design = m_template.designWidthMm > 0 ? m_template.designWidthMm : width;
+    // Below half the layout's width the text would be too small to read; the page must hold
+    // at least a band of each kind.
+    double bandsMm = 0;
+    for (const ReportBand& band : std::as_const(m_template.bands))
+        bandsMm += band.heightMm;
+    m_scale = std::min(1.0, width / design);
+    if (width < design / 2 || height < bandsMm * m_scale)
+        throw AppError(
+            QStringLiteral("余白が大きすぎて印刷できる幅や高さが足りません。余白を小さくしてください"));
+    m_layoutWidthMm = width / m_scale;
+}
+
 void ReportBuilder::collectSums()
 {
     m_sums.clear();
@@ -119,39 +138,45 @@ void ReportBuilder::collectSums()
 
 void ReportBuilder::buildPages(PreparedReport& report)
 {
+    // Bands are laid out in layout millimetres from the margins' top-left corner, then put on
+    // the paper at the content's scale.
     const QMarginsF& margins = m_template.marginsMm;
+    const double s = m_scale;
     const ReportBand* pageFooter = m_template.band(ReportBand::PageFooter);
-    const double footerTop =
-        m_template.paperMm.height() - margins.bottom() - (pageFooter ? pageFooter->heightMm : 0);
+    const double contentHeight = (m_template.paperMm.height() - margins.top() - margins.bottom()) / s;
+    const double footerTop = contentHeight - (pageFooter ? pageFooter->heightMm : 0);
     double y = 0;
 
+    auto put = [&](ReportObject object, double top) {
+        const QRectF r = object.rectMm;
+        object.rectMm = QRectF(margins.left() + s * r.x(), margins.top() + s * (top + r.y()), s * r.width(),
+                               s * r.height());
+        report.pages.last().objects.append(object);
+    };
     auto closePage = [&] {
         if (!pageFooter)
             return;
         double height = 0;
-        for (ReportObject object : resolveBand(*pageFooter, height, int(report.pages.size()))) {
-            object.rectMm.translate(margins.left(), footerTop);
-            report.pages.last().objects.append(object);
-        }
+        for (const ReportObject& object : resolveBand(*pageFooter, height, int(report.pages.size())))
+            put(object, footerTop);
     };
     auto openPage = [&] {
         report.pages.append(PreparedPage());
-        y = margins.top();
+        report.pages.last().scale = s;
+        y = 0;
     };
     // Places a band below the last one, first closing the page when it does not fit there;
     // a band taller than a whole page goes on a page of its own rather than nowhere.
     auto place = [&](const ReportBand& band) {
         double height = 0;
         QList<ReportObject> objects = resolveBand(band, height, int(report.pages.size()));
-        if (y + height > footerTop + 1e-9 && y > margins.top()) {
+        if (y + height > footerTop + 1e-9 && y > 0) {
             closePage();
             openPage();
             objects = resolveBand(band, height, int(report.pages.size()));
         }
-        for (ReportObject& object : objects) {
-            object.rectMm.translate(margins.left(), y);
-            report.pages.last().objects.append(object);
-        }
+        for (const ReportObject& object : std::as_const(objects))
+            put(object, y);
         y += height;
     };
 
@@ -191,9 +216,14 @@ QList<ReportObject> ReportBuilder::resolveBand(const ReportBand& band, double& h
 {
     QList<ReportObject> objects;
     heightMm = band.heightMm;
-    const double bandWidth = m_template.bandWidthMm();
+    const double bandWidth = m_layoutWidthMm;
+    const double design = m_template.designWidthMm > 0 ? m_template.designWidthMm : bandWidth;
     for (ReportObject object : band.objects) {
         object.text = resolveText(object, pageNumber);
+        if (object.anchor == ReportObject::AnchorRight)
+            object.rectMm.translate(bandWidth - design, 0);
+        else if (object.anchor == ReportObject::AnchorCentre)
+            object.rectMm.translate((bandWidth - design) / 2, 0);
         if (object.growsWithText) {
             object.rectMm.setHeight(wrappedHeightMm(object, object.text, object.rectMm.width()));
             heightMm = std::max(heightMm, object.rectMm.bottom());

@@ -17,6 +17,10 @@ class ReportDataSource;
 // rows), and the page footer closes every page.
 // A band that does not fit above the page footer starts a new page.
 //
+// The bands follow the paper: on a band wider than the layout, objects anchored to the right
+// edge or centred move with it; on a narrower one the whole content is scaled down to fit, so
+// no column falls off the sheet. Margins that leave too little room are refused.
+//
 // Texts resolve their expressions in square brackets: [link."Field"] (the field's display
 // text at the link's current row), [DATE] (the build date as "yyyy/MM/dd"), [Page#] and
 // [SUM(<link."Field">,Band)] (the field summed over the rows the band printed). A link that a
@@ -32,7 +36,8 @@ public:
     // The date [DATE] shows; today unless set.
     void setPrintDate(const QDate& date);
 
-    // Throws AppError for an expression the report does not know.
+    // Throws AppError for an expression the report does not know, and for margins that leave
+    // less than half the layout's width or too little height.
     PreparedReport build();
 
     // The height in millimetres that text takes when word-wrapped within widthMm, gaps included.
@@ -47,6 +52,7 @@ private:
         double total = 0;
     };
 
+    void fitToPaper();
     void collectSums();
     void buildPages(PreparedReport& report);
     void addToSums(const ReportBand& band);
@@ -60,4 +66,7 @@ private:
     QHash<QString, ReportDataSource*> m_links;
     QDate m_printDate;
     QList<Sum> m_sums;
+    // The content's scale on paper and the band width in layout millimetres (before scaling).
+    double m_scale = 1.0;
+    double m_layoutWidthMm = 0;
 };

@@ -34,6 +34,14 @@ struct ReportObject
     bool fitsWidthToText = false;
     // Numbers in the text are shown with thousands separators and no decimals ("#,0").
     bool thousandsFormat = false;
+    // Where the object goes when the band is wider than the layout was drawn for.
+    enum Anchor
+    {
+        AnchorLeft,   // stays where it was drawn
+        AnchorRight,  // keeps its distance from the band's right edge
+        AnchorCentre, // stays centred across the band
+    };
+    Anchor anchor = AnchorLeft;
 };
 
 // Text objects draw their text inside these gaps, in 1/96-inch units.

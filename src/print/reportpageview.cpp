@@ -46,12 +46,13 @@ void ReportPageView::paintEvent(QPaintEvent*)
     ReportPainter::paintPage(painter, *m_page, m_paperMm, paper, m_highlighted);
 }
 
-QImage ReportPageView::pageImage() const
+QImage ReportPageView::pageImage(double devicePixelRatio) const
 {
     if (!m_page)
         return {};
     const QRectF paper = paperRect();
-    QImage image(paper.size().toSize(), QImage::Format_RGB32);
+    QImage image((paper.size() * devicePixelRatio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

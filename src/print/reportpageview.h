@@ -23,8 +23,9 @@ public:
     void setPage(const PreparedPage* page, const QSizeF& paperMm, double zoom, const QList<int>& highlighted);
 
     QSize sizeHint() const override;
-    // The current page as painted at the current zoom, without the margin around it.
-    QImage pageImage() const;
+    // The current page as painted at the current zoom, without the margin around it, with
+    // devicePixelRatio image pixels to a screen pixel (a scaled screen's own resolution).
+    QImage pageImage(double devicePixelRatio = 1.0) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

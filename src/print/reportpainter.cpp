@@ -1,5 +1,6 @@
 #include "print/reportpainter.h"
 
+#include "print/ganttsheet.h"
 #include "print/preparedpage.h"
 #include "print/reportunits.h"
 
@@ -13,6 +14,12 @@ namespace {
 const QColor HighlightColor(255, 255, 0);
 // Narrower than this, a text is cut at its cell's edge instead.
 const int MinimumStretch = 70;
+
+QRectF unitsOf(const QRectF& mm)
+{
+    return {ReportUnits::fromMm(mm.x()), ReportUnits::fromMm(mm.y()), ReportUnits::fromMm(mm.width()),
+            ReportUnits::fromMm(mm.height())};
+}
 
 void paintFrame(QPainter& painter, const QRectF& r, int frame)
 {
@@ -48,9 +55,12 @@ void ReportPainter::paintPage(QPainter& painter, const PreparedPage& page, const
                   paperRect.height() / ReportUnits::fromMm(paperMm.height()));
     for (qsizetype i = 0; i < page.objects.size(); ++i) {
         const ReportObject& object = page.objects.at(i);
-        const QRectF r(ReportUnits::fromMm(object.rectMm.x()), ReportUnits::fromMm(object.rectMm.y()),
-                       ReportUnits::fromMm(object.rectMm.width()),
-                       ReportUnits::fromMm(object.rectMm.height()));
+        // A page shrunk to fit its paper draws each object in its layout size, scaled down.
+        const QRectF placed = unitsOf(object.rectMm);
+        painter.save();
+        painter.translate(placed.topLeft());
+        painter.scale(page.scale, page.scale);
+        const QRectF r(0, 0, placed.width() / page.scale, placed.height() / page.scale);
         if (highlighted.contains(int(i)))
             painter.fillRect(r, HighlightColor);
         else if (object.fill.isValid())
@@ -76,6 +86,11 @@ void ReportPainter::paintPage(QPainter& painter, const PreparedPage& page, const
             painter.drawText(textRect, int(object.alignment) | Qt::TextDontClip, object.text);
             painter.restore();
         }
+        painter.restore();
+    }
+    for (const ChartPiece& piece : page.charts) {
+        if (piece.sheet)
+            piece.sheet->paint(painter, piece, unitsOf(piece.rectMm));
     }
     painter.restore();
 }

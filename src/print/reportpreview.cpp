@@ -1,6 +1,8 @@
 #include "print/reportpreview.h"
 
 #include "base/guard.h"
+#include "base/inputcomposition.h"
+#include "base/numericinput.h"
 #include "base/prompter.h"
 #include "print/pdfexportdialog.h"
 #include "print/pdfexporter.h"
@@ -81,9 +83,16 @@ void ReportPreview::buildToolBar()
     m_findText->setPlaceholderText(QStringLiteral("検索"));
     m_findText->setMaximumWidth(200);
     bar->addWidget(m_findText);
-    connect(m_findText, &QLineEdit::returnPressed, this,
-            [this] { runGuarded([&] { find(m_findText->text()); }); });
-    bar->addAction(QStringLiteral("検索"), this, [this] { runGuarded([&] { find(m_findText->text()); }); });
+    InputComposition::watch(m_findText);
+    // The search button takes no focus: a conversion still shown in the box is searched for too.
+    const auto findTyped = [this] {
+        runGuarded([&] {
+            InputComposition::confirm(m_findText);
+            find(m_findText->text());
+        });
+    };
+    connect(m_findText, &QLineEdit::returnPressed, this, findTyped);
+    bar->addAction(QStringLiteral("検索"), this, findTyped);
     add(QStringLiteral("次を検索"), &ReportPreview::findNext);
     bar->addSeparator();
     m_pageSetupAction = add(QStringLiteral("ページ設定"), &ReportPreview::pageSetup);
@@ -107,6 +116,7 @@ void ReportPreview::buildToolBar()
     m_pageNumber->setObjectName(QStringLiteral("pageNumber"));
     m_pageNumber->setKeyboardTracking(false);
     m_pageNumber->setAlignment(Qt::AlignRight);
+    NumericInput::install(m_pageNumber);
     bar->addWidget(m_pageNumber);
     connect(m_pageNumber, &QSpinBox::valueChanged, this, [this](int number) { goToPage(number - 1); });
     add(QStringLiteral("次へ"), &ReportPreview::nextPage);
@@ -188,7 +198,8 @@ void ReportPreview::setFullScreen(bool on)
 
 void ReportPreview::copyPage()
 {
-    QGuiApplication::clipboard()->setImage(m_view->pageImage());
+    // At the screen's resolution, so a scaled screen's copy is as sharp as the preview.
+    QGuiApplication::clipboard()->setImage(m_view->pageImage(m_view->devicePixelRatioF()));
 }
 
 void ReportPreview::showPage()
@@ -331,13 +342,19 @@ void ReportPreview::exportPdf()
 
     std::optional<QProgressDialog> progress;
     if (pdfSettings.showProgress) {
-        progress.emplace(QStringLiteral("PDFファイルを作成しています..."), QString(), 0, pageCount(), this);
+        progress.emplace(QStringLiteral("PDFファイルを作成しています..."), QStringLiteral("キャンセル"), 0,
+                         pageCount(), this);
         progress->setWindowModality(Qt::WindowModal);
         progress->setMinimumDuration(0);
+        // A cancel on the last page must not be forgotten by the reset at the maximum.
+        progress->setAutoReset(false);
         progress->setValue(0);
     }
+    // キャンセル stops before anything is written; the preview stays open.
     PdfExporter::exportReport(m_report, pdfSettings, *path, [&](int done, int) {
-        if (progress)
-            progress->setValue(done);
+        if (!progress)
+            return true;
+        progress->setValue(done);
+        return !progress->wasCanceled();
     });
 }

@@ -15,6 +15,9 @@ struct ReportTemplate
     QSizeF paperMm;
     QMarginsF marginsMm;
     QList<ReportBand> bands;
+    // The band width the objects were placed for. Narrower paper scales the page content down
+    // to fit; 0 lays the bands out as they are.
+    double designWidthMm = 0;
 
     double bandWidthMm() const { return paperMm.width() - marginsMm.left() - marginsMm.right(); }
     // The paper as a page setup shows it, and the change of paper and margins it makes.

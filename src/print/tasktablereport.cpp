@@ -36,16 +36,19 @@ ReportTemplate taskTableReport()
     t.pageName = QStringLiteral("Page1");
     t.paperMm = QSizeF(210, 297);
     t.marginsMm = QMarginsF(20, 10, 10, 10);
+    t.designWidthMm = 180;
 
     ReportObject projectName = text("frxDBDataset2ProjectName", 37, 0, 106, 5,
                                     QStringLiteral("プロジェクト名： [frxDBDataset2.\"ProjectName\"]"),
                                     Qt::AlignHCenter | Qt::AlignTop);
     projectName.fontPixels = 16;
     projectName.bold = true;
+    projectName.anchor = ReportObject::AnchorCentre;
     ReportObject printDate =
         text("SysMemo1", 155, 3, 25, 5, QStringLiteral("印刷日：[DATE]"), Qt::AlignRight | Qt::AlignBottom);
     printDate.fontPixels = 12;
     printDate.fitsWidthToText = true;
+    printDate.anchor = ReportObject::AnchorRight;
     t.bands.append(
         {QStringLiteral("ReportTitle1"), ReportBand::ReportTitle, 8, {}, {projectName, printDate}});
 
@@ -89,11 +92,9 @@ ReportTemplate taskTableReport()
          {text("SysMemo3", 20, 0, 20, 5, QStringLiteral("日数合計"), RightMiddle, ReportObject::FrameBottom),
           sum}});
 
-    t.bands.append(
-        {QStringLiteral("PageFooter1"),
-         ReportBand::PageFooter,
-         5,
-         {},
-         {text("Memo1", 160, 0, 20, 5, QStringLiteral("[Page#]"), Qt::AlignRight | Qt::AlignTop)}});
+    ReportObject pageNumber =
+        text("Memo1", 160, 0, 20, 5, QStringLiteral("[Page#]"), Qt::AlignRight | Qt::AlignTop);
+    pageNumber.anchor = ReportObject::AnchorRight;
+    t.bands.append({QStringLiteral("PageFooter1"), ReportBand::PageFooter, 5, {}, {pageNumber}});
     return t;
 }

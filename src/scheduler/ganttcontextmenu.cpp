@@ -1,5 +1,7 @@
 #include "scheduler/ganttcontextmenu.h"
 
+#include "base/drawnicon.h"
+
 #include "base/guard.h"
 #include "scheduler/labelcolor.h"
 #include "scheduler/labellist.h"
@@ -56,10 +58,10 @@ QMenu* GanttContextMenu::labelMenu(const LabelList& labels, qint32 current,
 
 QIcon GanttContextMenu::swatch(qint32 color)
 {
-    QPixmap square(16, 16);
-    square.fill(LabelColor::swatchColor(color));
-    QPainter painter(&square);
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, 15, 15);
-    return QIcon(square);
+    const QColor fill = LabelColor::swatchColor(color);
+    return drawnIcon(16, [fill](QPainter& painter, QIcon::Mode) {
+        // The frame as two filled squares: its corners stay whole at any scale.
+        painter.fillRect(QRectF(0, 0, 16, 16), Qt::black);
+        painter.fillRect(QRectF(1, 1, 14, 14), fill);
+    });
 }

@@ -1,6 +1,7 @@
 #include "scheduler/ganttview.h"
 
 #include "base/guard.h"
+#include "base/inputcomposition.h"
 #include "scheduler/eventhint.h"
 #include "scheduler/ganttcontextmenu.h"
 #include "scheduler/ganttgeometry.h"
@@ -11,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -65,6 +67,7 @@ GanttView::GanttView(SchedulerControl& control, QWidget* parent)
     : QAbstractScrollArea(parent), m_control(control)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -474,9 +477,54 @@ void GanttView::keyPressEvent(QKeyEvent* event)
             scrollTimeLine(event->key() == Qt::Key_Left ? -m_scale.unitWidth() : m_scale.unitWidth());
             break;
         default:
+            if (typesIntoCaption(event)) {
+                editCaption(m_currentId);
+                if (m_editor && m_editor->isVisible())
+                    QApplication::sendEvent(m_editor, event);
+                break;
+            }
             QAbstractScrollArea::keyPressEvent(event);
         }
     });
+}
+
+bool GanttView::typesIntoCaption(const QKeyEvent* event) const
+{
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint() &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+           m_state.selectedIds.contains(m_currentId) && !(m_editor && m_editor->isVisible());
+}
+
+void GanttView::inputMethodEvent(QInputMethodEvent* event)
+{
+    runGuarded([&] {
+        const bool typed = !event->preeditString().isEmpty() || !event->commitString().isEmpty();
+        if (!(m_editor && m_editor->isVisible())) {
+            if (!typed || !m_state.selectedIds.contains(m_currentId)) {
+                event->ignore();
+                return;
+            }
+            openCaptionEditor(m_currentId);
+            if (!m_editor || !m_editor->isVisible()) {
+                event->ignore();
+                return;
+            }
+        }
+        QApplication::sendEvent(m_editor, event);
+        // The composition is confirmed: the editor takes over the keyboard.
+        if (event->preeditString().isEmpty())
+            m_editor->setFocus();
+    });
+}
+
+QVariant GanttView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // While a composition opened the editor and the view still has the focus, the input method
+    // is told about the editor, so that its candidates show at the bar.
+    if (!m_editor || !m_editor->isVisible() || m_editor->hasFocus())
+        return QAbstractScrollArea::inputMethodQuery(query);
+    return InputComposition::translated(m_editor->inputMethodQuery(query), m_editor->mapTo(this, QPoint()));
 }
 
 void GanttView::selectNeighbour(int step)
@@ -568,6 +616,13 @@ void GanttView::toggleFold(qint64 id)
 
 void GanttView::editCaption(qint64 id)
 {
+    openCaptionEditor(id);
+    if (m_editor && m_editor->isVisible())
+        m_editor->setFocus();
+}
+
+void GanttView::openCaptionEditor(qint64 id)
+{
     const QRectF bar = barRect(id);
     if (bar.isEmpty())
         return;
@@ -575,6 +630,7 @@ void GanttView::editCaption(qint64 id)
         m_editor = new QLineEdit(viewport());
         m_editor->setObjectName(QStringLiteral("captionEditor"));
         m_editor->installEventFilter(this);
+        InputComposition::watch(m_editor);
         connect(m_editor, &QLineEdit::editingFinished, this,
                 [this] { runGuarded([this] { commitCaption(); }); });
     }
@@ -583,7 +639,6 @@ void GanttView::editCaption(qint64 id)
     m_editor->setText(m_layout.findEvent(id)->caption);
     m_editor->selectAll();
     m_editor->show();
-    m_editor->setFocus();
 }
 
 void GanttView::placeCaptionEditor()
@@ -616,6 +671,11 @@ void GanttView::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     cancelPendingEdit();
+    // Leaving the view while a composition opened the editor stores the caption, as leaving
+    // the editor does.
+    if (m_editor && m_editor->isVisible() && !m_editor->hasFocus() &&
+        event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        runGuarded([this] { commitCaption(); });
 }
 
 void GanttView::endCaptionEdit(bool keep)
@@ -632,6 +692,7 @@ void GanttView::commitCaption()
     // a second time.
     if (!m_editor || !m_editor->isVisible() || m_committing)
         return;
+    InputComposition::confirm(m_editor);
     m_committing = true;
     const auto done = qScopeGuard([this] { m_committing = false; });
     const SchedulerEvent* event = m_layout.findEvent(m_editingId);

@@ -83,7 +83,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Typing on the selected bar, or composing through an input method, starts its caption
+    // editor with what was typed, as F2 does.
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void focusInEvent(QFocusEvent* event) override;
+    // Leaving the view drops a pending delayed edit; leaving it while a composition opened
+    // the editor stores the caption, as leaving the editor does.
     void focusOutEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -107,6 +113,10 @@ private:
     void autoScroll();
     void selectNeighbour(int step);
     void toggleFold(qint64 id);
+    // Opens the caption editor without the focus: a composition under way stays with the
+    // view (a focus change would cut it short) and reaches the editor through it.
+    void openCaptionEditor(qint64 id);
+    bool typesIntoCaption(const QKeyEvent* event) const;
     void commitCaption();
     void closeCaptionEditor();
     void placeCaptionEditor();

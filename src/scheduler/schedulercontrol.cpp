@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QSplitter>
 
 #include <algorithm>
@@ -255,6 +256,10 @@ bool SchedulerControl::allowDrag(const SchedulerEvent& event, const QPoint& posi
 
 void SchedulerControl::deleteEvents(const QList<qint64>& ids)
 {
+    if (!m_storage)
+        return;
+    m_storage->beginChanges();
+    const auto end = qScopeGuard([this] { m_storage->endChanges(); });
     for (qint64 id : ids) {
         const std::optional<SchedulerEvent> event = findEvent(id);
         if (!event || (m_beforeDeleting && !m_beforeDeleting(*event)))

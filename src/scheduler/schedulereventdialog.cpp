@@ -1,6 +1,7 @@
 #include "scheduler/schedulereventdialog.h"
 
 #include "base/guard.h"
+#include "base/numericinput.h"
 #include "base/prompter.h"
 #include "scheduler/ganttcontextmenu.h"
 #include "scheduler/labelcolor.h"
@@ -48,6 +49,8 @@ QDateTimeEdit* dateEdit()
     edit->setCalendarPopup(true);
     edit->setMinimumDate(QDate(1, 1, 1));
     edit->setMaximumDate(QDate(9999, 12, 31));
+    edit->setInputMethodHints(Qt::ImhDate | Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
+    NumericInput::install(edit);
     return edit;
 }
 } // namespace
@@ -82,6 +85,10 @@ SchedulerEventDialog::SchedulerEventDialog(const SchedulerEvent& event, const La
     m_complete->setSingleStep(25);
     m_complete->setSuffix(QStringLiteral(" %"));
     m_complete->setValue(event.complete);
+    for (QSpinBox* number : {m_reminderMinutes, m_complete}) {
+        number->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
+        NumericInput::install(number);
+    }
     m_taskStatus->addItems(TaskStatusNames);
     m_taskStatus->setCurrentIndex(
         event.taskStatus >= 0 && event.taskStatus < TaskStatusNames.size() ? event.taskStatus : 0);

@@ -29,6 +29,11 @@ public:
     // Deletes the event with this id. Throws AppError when the deletion is refused.
     virtual void deleteEvent(qint64 id) = 0;
 
+    // Bracket the changes of several events made by one action of the user (deleting the
+    // selected bars), so that the storage can keep them together as one change. Nested.
+    virtual void beginChanges() {}
+    virtual void endChanges() {}
+
     // Whether a new event could be stored now; the chart offers to create one only then.
     virtual bool canCreateEvents() const { return true; }
 

@@ -1,7 +1,8 @@
 #include "ui/buttonglyphs.h"
 
+#include "base/drawnicon.h"
+
 #include <QPainter>
-#include <QPixmap>
 #include <QPolygonF>
 
 #include <functional>
@@ -11,22 +12,11 @@ namespace {
 const QColor Normal(0, 0, 128);
 const QColor Greyed(160, 160, 160);
 
-QPixmap drawn(const QColor& color, const std::function<void(QPainter&, const QColor&)>& draw)
-{
-    QPixmap pixmap(ButtonGlyphs::Size, ButtonGlyphs::Size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    draw(painter, color);
-    return pixmap;
-}
-
 QIcon iconOf(const std::function<void(QPainter&, const QColor&)>& draw)
 {
-    QIcon icon;
-    icon.addPixmap(drawn(Normal, draw), QIcon::Normal);
-    icon.addPixmap(drawn(Greyed, draw), QIcon::Disabled);
-    return icon;
+    return drawnIcon(ButtonGlyphs::Size, [draw](QPainter& painter, QIcon::Mode mode) {
+        draw(painter, mode == QIcon::Disabled ? Greyed : Normal);
+    });
 }
 
 } // namespace

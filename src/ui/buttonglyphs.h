@@ -3,8 +3,9 @@
 #include <QIcon>
 #include <Qt>
 
-// The pictures of the task strip's buttons, drawn rather than shipped: each icon has a
-// normal picture and a greyed one that the button shows while it is disabled.
+// The pictures of the task strip's buttons, drawn rather than shipped, at the screen's
+// device-pixel ratio: each icon has a normal picture and a greyed one that the button shows
+// while it is disabled. Size is the design square the pictures are drawn in.
 class ButtonGlyphs
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "base/apperror.h"
 #include "base/guard.h"
+#include "base/inputcomposition.h"
 #include "base/prompter.h"
 #include "db/table.h"
 #include "ui/datasettablemodel.h"
@@ -9,7 +10,9 @@
 #include "ui/dbnavigator.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QSortFilterProxyModel>
@@ -246,6 +249,16 @@ void DBGrid::resizeEvent(QResizeEvent* event)
     fitColumns();
 }
 
+QVariant DBGrid::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    QWidget* editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr;
+    if (editor && editor->focusProxy())
+        editor = editor->focusProxy();
+    if (!editor || editor->hasFocus())
+        return QTableView::inputMethodQuery(query);
+    return InputComposition::translated(editor->inputMethodQuery(query), editor->mapTo(this, QPoint()));
+}
+
 void DBGrid::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
@@ -338,7 +351,11 @@ bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
         if (!runGuarded([&] { table().edit(); }))
             return false;
     }
-    return QTableView::edit(index, trigger, event);
+    const bool opened = QTableView::edit(index, trigger, event);
+    // The input method learns at once where the new editor's cursor is.
+    if (opensEditor && opened)
+        QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
+    return opened;
 }
 
 QModelIndex DBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

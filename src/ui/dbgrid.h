@@ -63,6 +63,10 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void resizeEvent(QResizeEvent* event) override;
+    // While an editor opened by a composition waits for it to be confirmed, the grid keeps
+    // the focus and answers the input method for the editor, so that the candidates open at
+    // the editor's cursor from the first character on.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void changeEvent(QEvent* event) override;
 
 private:

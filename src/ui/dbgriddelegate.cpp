@@ -1,6 +1,9 @@
 #include "ui/dbgriddelegate.h"
 
+#include "base/inputcomposition.h"
+#include "base/numericinput.h"
 #include "ui/datasettablemodel.h"
+#include "ui/japaneseinputswitch.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -26,6 +29,19 @@ DBGridDelegate::DBGridDelegate(const DataSetTableModel& model, QObject* parent)
 QWidget* DBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                       const QModelIndex& index) const
 {
+    QWidget* editor = createBareEditor(parent, index);
+    // The widget the input method types into: a combo box's line.
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    QWidget* typed = combo && combo->lineEdit() ? combo->lineEdit() : editor;
+    InputComposition::watch(typed);
+    const GridColumn::Editor kind = m_model.column(index.column()).editor;
+    if (kind == GridColumn::Editor::Number || kind == GridColumn::Editor::Date)
+        NumericInput::install(typed);
+    return editor;
+}
+
+QWidget* DBGridDelegate::createBareEditor(QWidget* parent, const QModelIndex& index) const
+{
     // The sorting proxy reorders rows only, so view and model columns agree.
     const GridColumn& column = m_model.column(index.column());
     switch (column.editor) {
@@ -43,7 +59,8 @@ QWidget* DBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         auto* date = new QLineEdit(parent);
         date->setFrame(false);
         date->setPlaceholderText(QStringLiteral("yyyy/mm/dd"));
-        date->setInputMethodHints(Qt::ImhDate);
+        // Lets an input method fall back to direct input for the digits.
+        date->setInputMethodHints(Qt::ImhDate | Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
         // Wider than its column when need be, so a date being typed never scrolls its first
         // digits out of sight.
         connect(date, &QLineEdit::textChanged, date, [date] { fitDateEditor(*date); });
@@ -64,9 +81,10 @@ QWidget* DBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
             // Input methods choose their mode from the widget's preferred language.
             line->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
             line->setAttribute(Qt::WA_InputMethodEnabled);
+            JapaneseInputSwitch::install(line);
         }
         if (column.editor == GridColumn::Editor::Number)
-            line->setInputMethodHints(Qt::ImhPreferNumbers);
+            line->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
         return line;
     }
     }
@@ -96,7 +114,9 @@ void DBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) co
 
 QString DBGridDelegate::editorText(QWidget* editor)
 {
-    if (auto* combo = qobject_cast<QComboBox*>(editor))
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    InputComposition::confirm(combo && combo->lineEdit() ? combo->lineEdit() : editor);
+    if (combo)
         return combo->currentText();
     if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
         return memo->toPlainText();

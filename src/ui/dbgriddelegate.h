@@ -28,7 +28,9 @@ public:
     // Whether the editor is being closed by Tab or Shift+Tab (rather than Enter).
     bool tabPressed() const { return m_tabPressed; }
 
-    // The text an editor of this delegate holds, as it would be handed to the grid.
+    // The text an editor of this delegate holds, as it would be handed to the grid: a
+    // composition the input method has not yet confirmed is confirmed first, since the user
+    // sees it as typed.
     static QString editorText(QWidget* editor);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -45,6 +47,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
+    QWidget* createBareEditor(QWidget* parent, const QModelIndex& index) const;
     static void fitDateEditor(QLineEdit& editor);
 
     // Narrower than this a text is elided as usual rather than squeezed.

@@ -1,5 +1,6 @@
 #include "ui/taskstrip.h"
 
+#include "base/numericinput.h"
 #include "ui/buttonglyphs.h"
 #include "ui/dbnavigator.h"
 
@@ -40,6 +41,8 @@ TaskStrip::TaskStrip(DataSource& tasks, QWidget* parent) : QWidget(parent)
     SpinEditMove->setRange(1, 3650);
     SpinEditMove->setValue(1);
     SpinEditMove->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SpinEditMove->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
+    NumericInput::install(SpinEditMove);
 
     BitBtnRight = arrowButton(this, Qt::RightArrow, {}, QStringLiteral("日付を後へ"));
 

@@ -5,10 +5,11 @@
 #include "db/fieldref.h"
 #include "data/taskstorage.h"
 #include "data/tdtmtavimolen.h"
+#include "data/undoredo.h"
 #include "ops/csvexporter.h"
 #include "ops/taskdateshifter.h"
 #include "ops/taskdisplayorder.h"
-#include "print/tformwhichprint.h"
+#include "ui/tformwhichprint.h"
 #include "scheduler/ganttview.h"
 #include "scheduler/labellist.h"
 #include "scheduler/schedulercontrol.h"
@@ -36,11 +37,15 @@
 #include "ui/workarea.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -203,6 +208,19 @@ void TFormMain::createActions()
     HelpContents1 = action(ActionList1, this, "HelpContents1", QStringLiteral("ヘルプ(&H)"), false);
     HelpContents1->setToolTip(QStringLiteral("ヘルプの目次"));
     HelpContents1->setProperty("category", QStringLiteral("ヘルプ"));
+    EditUndo = action(ActionList1, this, "EditUndo", QStringLiteral("元に戻す(&U)"), false);
+    EditUndo->setProperty("category", QStringLiteral("編集"));
+    EditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EditRedo = action(ActionList1, this, "EditRedo", QStringLiteral("やり直し(&R)"), false);
+    EditRedo->setProperty("category", QStringLiteral("編集"));
+    EditRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    const QUndoStack& history = DtmTavimolen->undoHistory.stack();
+    for (auto changed : {&QUndoStack::canUndoChanged, &QUndoStack::canRedoChanged})
+        connect(&history, changed, this, &TFormMain::updateEditActions);
+    for (auto changed : {&QUndoStack::undoTextChanged, &QUndoStack::redoTextChanged})
+        connect(&history, changed, this, &TFormMain::updateEditActions);
+    updateEditActions();
 
     connect(WindowClose, &QAction::triggered, this, [this] { runGuarded([this] { WindowCloseExecute(); }); });
     connect(DispProgress, &QAction::triggered, this,
@@ -216,6 +234,20 @@ void TFormMain::createActions()
     connect(SetLabels, &QAction::triggered, this, [this] { runGuarded([this] { SetLabelsExecute(); }); });
     connect(HelpContents1, &QAction::triggered, this,
             [this] { runGuarded([this] { HelpContents1Execute(); }); });
+    connect(EditUndo, &QAction::triggered, this, [this] { runGuarded([this] { EditUndoExecute(); }); });
+    connect(EditRedo, &QAction::triggered, this, [this] { runGuarded([this] { EditRedoExecute(); }); });
+}
+
+void TFormMain::updateEditActions()
+{
+    const QUndoStack& history = DtmTavimolen->undoHistory.stack();
+    const auto caption = [](const QString& base, bool can, const QString& step) {
+        return can && !step.isEmpty() ? base + QStringLiteral(": ") + step : base;
+    };
+    EditUndo->setEnabled(history.canUndo());
+    EditUndo->setText(caption(QStringLiteral("元に戻す(&U)"), history.canUndo(), history.undoText()));
+    EditRedo->setEnabled(history.canRedo());
+    EditRedo->setText(caption(QStringLiteral("やり直し(&R)"), history.canRedo(), history.redoText()));
 }
 
 void TFormMain::createMenus()
@@ -223,6 +255,7 @@ void TFormMain::createMenus()
     // Menu items carry no logic: each is an action of ActionList1.
     const QList<std::pair<QString, QList<QAction*>>> menus = {
         {QStringLiteral("ファイル(&F)"), {WindowClose}},
+        {QStringLiteral("編集(&E)"), {EditUndo, EditRedo}},
         {QStringLiteral("タスクオプション(&T)"),
          {DispProgress, DispExpandButton, DispOnlyWeekDay, SetWorkDays, SetLabels}},
         {QStringLiteral("ヘルプ(&H)"), {HelpContents1, DispVersion}},
@@ -742,6 +775,38 @@ void TFormMain::HelpContents1Execute()
 void TFormMain::DispVersionExecute()
 {
     showVersionBox();
+}
+
+bool TFormMain::forwardToTextEditor(bool undo)
+{
+    // An editor takes its own undo keys before the menu's shortcuts see them; this covers the
+    // menu entries chosen with the mouse while an editor is open.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this)
+        return false;
+    if (auto* combo = qobject_cast<QComboBox*>(focus))
+        focus = combo->lineEdit();
+    if (auto* line = qobject_cast<QLineEdit*>(focus); line && !line->isReadOnly()) {
+        undo ? line->undo() : line->redo();
+        return true;
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(focus); memo && !memo->isReadOnly()) {
+        undo ? memo->undo() : memo->redo();
+        return true;
+    }
+    return false;
+}
+
+void TFormMain::EditUndoExecute()
+{
+    if (!forwardToTextEditor(true))
+        UndoRedo(*DtmTavimolen).undo();
+}
+
+void TFormMain::EditRedoExecute()
+{
+    if (!forwardToTextEditor(false))
+        UndoRedo(*DtmTavimolen).redo();
 }
 
 bool TFormMain::cxSchedulerTavimolenBeforeDeleting(const SchedulerEvent&)

@@ -70,6 +70,10 @@ public:
     void SetLabelsExecute();
     void HelpContents1Execute();
     void DispVersionExecute();
+    // Edit menu: takes back the last change to the files, or makes it again. While a text
+    // editor of the window has the focus, they act on its text instead.
+    void EditUndoExecute();
+    void EditRedoExecute();
     // The scheduler's hooks: the delete question, and the task row following a dragged bar.
     bool cxSchedulerTavimolenBeforeDeleting(const SchedulerEvent& event);
     void cxSchedulerTavimolenBeforeDragEvent(const SchedulerEvent& event, const QPoint& position);
@@ -141,6 +145,8 @@ public:
     QAction* SetWorkDays;
     QAction* SetLabels;
     QAction* HelpContents1;
+    QAction* EditUndo;
+    QAction* EditRedo;
 
     GridStyle cxStyleBackInfo;
     GridStyle TaskBackColor;
@@ -157,6 +163,9 @@ private:
     QWidget* createUpperPart();
     void connectTaskStrip();
     void updateTaskFooter();
+    // Enables the Edit menu's entries and names the steps they take in their captions.
+    void updateEditActions();
+    bool forwardToTextEditor(bool undo);
     void adoptFrame();
 
     std::unique_ptr<CsvExporter> m_csvExporter;

@@ -1,7 +1,10 @@
 #include "ui/tformsetlabels.h"
 
+#include "base/drawnicon.h"
+
 #include "base/apperror.h"
 #include "base/guard.h"
+#include "base/inputcomposition.h"
 #include "base/prompter.h"
 #include "settings/blanktext.h"
 #include "settings/colortext.h"
@@ -32,6 +35,21 @@ class LabelCellDelegate : public QStyledItemDelegate
 public:
     explicit LabelCellDelegate(TFormSetLabels* form) : QStyledItemDelegate(form), m_form(form) {}
 
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        InputComposition::watch(editor);
+        return editor;
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        // A conversion not yet confirmed is part of what the user typed.
+        InputComposition::confirm(editor);
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         painter->save();
@@ -56,16 +74,14 @@ private:
 // The colour button's picture: three swatches of the basic colours.
 QIcon colorGlyph()
 {
-    QPixmap pixmap(ButtonGlyphs::Size, ButtonGlyphs::Size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    const QColor swatches[] = {Qt::red, Qt::yellow, Qt::blue};
-    for (int i = 0; i < 3; ++i) {
-        painter.setBrush(swatches[i]);
-        painter.drawRect(1 + i * 5, 2 + (i % 2) * 6, 4, 7);
-    }
-    return QIcon(pixmap);
+    return drawnIcon(ButtonGlyphs::Size, [](QPainter& painter, QIcon::Mode) {
+        painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        const QColor swatches[] = {Qt::red, Qt::yellow, Qt::blue};
+        for (int i = 0; i < 3; ++i) {
+            painter.setBrush(swatches[i]);
+            painter.drawRect(QRectF(1.5 + i * 5, 2.5 + (i % 2) * 6, 4, 7));
+        }
+    });
 }
 
 QPushButton* createButton(QWidget* parent, const char* name, const QString& caption, const QIcon& icon,
@@ -240,6 +256,12 @@ void TFormSetLabels::finishEditing()
     QWidget* focus = QApplication::focusWidget();
     if (focus && focus != StringGrid1 && StringGrid1->isAncestorOf(focus))
         StringGrid1->setFocus();
+    // An editor opened by a composition has not taken the focus yet: its text goes in as well.
+    if (QWidget* editor = StringGrid1->indexWidget(StringGrid1->currentIndex())) {
+        QAbstractItemDelegate* delegate = StringGrid1->itemDelegate();
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor);
+    }
 }
 
 void TFormSetLabels::swapRows(int first, int second)

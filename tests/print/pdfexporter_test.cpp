@@ -140,12 +140,29 @@ TEST_F(PdfExport, ProgressReportsEveryPage)
     const PreparedReport report = sampleTaskReport(40);
     ASSERT_EQ(report.pages.size(), 2);
     QList<std::pair<int, int>> calls;
-    PdfExporter::exportReport(report, {}, dir.filePath("p.pdf"), [&](int done, int total) {
+    EXPECT_TRUE(PdfExporter::exportReport(report, {}, dir.filePath("p.pdf"), [&](int done, int total) {
         calls.append({done, total});
-    });
+        return true;
+    }));
     EXPECT_EQ(calls, (QList<std::pair<int, int>>{{1, 2}, {2, 2}}));
     EXPECT_EQ(PdfTools::info(dir.filePath("p.pdf")).value("Pages"), "2");
     EXPECT_TRUE(PdfTools::text(dir.filePath("p.pdf")).contains("追加作業"));
+}
+
+TEST_F(PdfExport, StoppedByTheProgressWritesNothingAndLeavesAnOldFileAlone)
+{
+    const QString path = dir.filePath("p.pdf");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    EXPECT_FALSE(
+        PdfExporter::exportReport(sampleTaskReport(40), {}, path, [](int done, int) { return done < 1; }));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.pdf"}) << "no temporary file left";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 QString run(const QString& program, QStringList arguments)
@@ -33,6 +34,35 @@ QMap<QString, QString> PdfTools::info(const QString& file, const QString& passwo
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
         if (colon > 0)
             result.insert(line.left(colon), line.mid(colon + 1).trimmed());
+    }
+    return result;
+}
+
+QList<PdfTools::Word> PdfTools::words(const QString& file)
+{
+    const QString out =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    static const QRegularExpression page(
+        QString::fromLatin1("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+    static const QRegularExpression word(QString::fromLatin1(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<Word> result;
+    int pageIndex = -1;
+    QSizeF size;
+    for (const QString& line : out.split(QLatin1Char('\n'))) {
+        if (const auto m = page.match(line); m.hasMatch()) {
+            ++pageIndex;
+            size = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+        } else if (const auto w = word.match(line); w.hasMatch()) {
+            const QPointF topLeft(w.captured(1).toDouble(), w.captured(2).toDouble());
+            const QPointF bottomRight(w.captured(3).toDouble(), w.captured(4).toDouble());
+            QString text = w.captured(5);
+            text.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+                .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+            result.append({pageIndex, text, QRectF(topLeft, bottomRight), size});
+        }
     }
     return result;
 }

@@ -3,7 +3,7 @@
 #include "pdffileprinterservice.h"
 #include "print/reportpreview.h"
 #include "print/tablereportsource.h"
-#include "print/tformwhichprint.h"
+#include "ui/tformwhichprint.h"
 #include "scheduler/ganttview.h"
 #include "scheduler/schedulercontrol.h"
 #include "ui/dbgrid.h"

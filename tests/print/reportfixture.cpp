@@ -5,7 +5,7 @@
 #include "print/reportbuilder.h"
 #include "print/tasktablereport.h"
 
-PreparedReport sampleTaskReport(int extraTasks)
+PreparedReport sampleTaskReport(int extraTasks, const std::optional<ReportPageSetup>& setup)
 {
     installFontSubstitutions();
     auto task = [](const char* start, const char* last, int days, const char* caption, int complete) {
@@ -23,7 +23,10 @@ PreparedReport sampleTaskReport(int extraTasks)
     for (int i = 0; i < extraTasks; ++i)
         tasks.rows.append(task("2029/09/01", "2029/09/02", 0, "追加作業", 0));
     MemoryReportSource project({{{"ProjectName", QStringLiteral("新社屋の建設")}}});
-    ReportBuilder builder(taskTableReport());
+    ReportTemplate report = taskTableReport();
+    if (setup)
+        report.setPageSetup(*setup);
+    ReportBuilder builder(report);
     builder.setDataLink(TaskTableLinks::Tasks, &tasks);
     builder.setDataLink(TaskTableLinks::Project, &project);
     builder.setPrintDate(QDate(2026, 12, 12));

@@ -6,6 +6,7 @@
 #include "pdftools.h"
 #include "print/pdfexportdialog.h"
 #include "print/reportpagesetupdialog.h"
+#include "print/reportpageview.h"
 #include "print/reportunits.h"
 #include "reportfixture.h"
 #include "support/scriptedprompter.h"
@@ -19,7 +20,10 @@
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QFile>
 #include <QLineEdit>
@@ -207,6 +211,14 @@ TEST_F(Preview, ToolsFitsAndPageNumber)
     const QImage copied = QGuiApplication::clipboard()->image();
     EXPECT_NEAR(copied.width(), ReportUnits::fromMm(210), 1);
     EXPECT_NEAR(copied.height(), ReportUnits::fromMm(297), 1);
+
+    // On a screen scaled by two the page has twice the pixels, the same size on the screen.
+    auto* view = qobject_cast<ReportPageView*>(preview.findChild<QScrollArea*>()->widget());
+    ASSERT_NE(view, nullptr);
+    const QImage sharp = view->pageImage(2.0);
+    EXPECT_NEAR(sharp.width(), 2 * copied.width(), 2);
+    EXPECT_NEAR(sharp.height(), 2 * copied.height(), 2);
+    EXPECT_NEAR(sharp.deviceIndependentSize().width(), copied.width(), 1);
 }
 
 TEST_F(Preview, SaveAndOpenPreparedReports)
@@ -323,6 +335,34 @@ TEST_F(PreviewPdf, OverwriteQuestionAndCancels)
     EXPECT_EQ(testPrompter().textsOf("yesno").size(), 2) << "no question when the setting is off";
 }
 
+TEST_F(PreviewPdf, ProgressCancelWritesNothingAndKeepsThePreviewOpen)
+{
+    ReportPreview longPreview(sampleTaskReport(400));
+    ASSERT_GT(longPreview.pageCount(), 5);
+    longPreview.dialogRunner = [](QDialog&) { return true; };
+    longPreview.show();
+    const QString path = dir.filePath("cancelled.pdf");
+    testPrompter().fileAnswers = {path};
+    // Presses キャンセル of the progress box as soon as it shows.
+    QTimer press;
+    press.setInterval(0);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (auto* progress = longPreview.findChild<QProgressDialog*>(); progress && progress->isVisible()) {
+            for (QPushButton* button : progress->findChildren<QPushButton*>()) {
+                if (button->text() == "キャンセル")
+                    button->click();
+            }
+        }
+    });
+    press.start();
+    longPreview.exportPdf();
+    press.stop();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << "no partial file";
+    EXPECT_TRUE(longPreview.isVisible());
+    EXPECT_TRUE(testPrompter().errors().isEmpty());
+}
+
 TEST_F(Preview, PageSetupRebuildsTheReportForTheNewPaper)
 {
     EXPECT_FALSE(preview.canSetUpPage());
@@ -331,9 +371,7 @@ TEST_F(Preview, PageSetupRebuildsTheReportForTheNewPaper)
     a4.marginsMm = QMarginsF(20, 10, 10, 10);
     preview.setRebuild(a4, [&](const ReportPageSetup& setup) {
         builds.append(setup);
-        PreparedReport report = sampleTaskReport();
-        report.paperMm = setup.paperMm();
-        return report;
+        return sampleTaskReport(0, setup);
     });
     ASSERT_TRUE(preview.canSetUpPage());
     preview.nextPage();
@@ -366,6 +404,20 @@ TEST_F(Preview, PageSetupRebuildsTheReportForTheNewPaper)
     EXPECT_EQ(builds.at(0).orientation, QPageLayout::Landscape);
     EXPECT_EQ(builds.at(0).marginsMm, QMarginsF(25, 10, 10, 10));
     EXPECT_EQ(preview.report().paperMm, QSizeF(297, 210));
+    // Built for the wide sheet: the page number stands against the band's right edge, 10 mm
+    // from the sheet's, and the table keeps its width from the 25 mm margin.
+    const QList<ReportObject>& objects = preview.report().pages.at(0).objects;
+    auto placed = [&](const char* name) {
+        for (const ReportObject& object : objects) {
+            if (object.name == QLatin1String(name))
+                return object.rectMm;
+        }
+        ADD_FAILURE() << name;
+        return QRectF();
+    };
+    EXPECT_DOUBLE_EQ(placed("Memo1").right(), 287);
+    EXPECT_DOUBLE_EQ(placed("frxDBDataset1State").right(), 25 + 180);
+    EXPECT_DOUBLE_EQ(placed("frxDBDataset2ProjectName").center().x(), (25 + 287) / 2.0);
     EXPECT_EQ(preview.currentPage(), 0);
     EXPECT_EQ(preview.currentPageSetup(), builds.at(0));
 

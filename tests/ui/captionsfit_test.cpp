@@ -1,7 +1,7 @@
 #include "formmainfixture.h"
 #include "print/fontsubstitutions.h"
 #include "print/printoutputs.h"
-#include "print/tformwhichprint.h"
+#include "ui/tformwhichprint.h"
 #include "ui/tformsetlabels.h"
 #include "ui/tformsetworkdays.h"
 

@@ -88,29 +88,42 @@ TEST_F(FormMainTest, FirstStartOpensWithTheDesignedDefaults)
     EXPECT_EQ(LabelList::global().at(1).caption, QStringLiteral("重要"));
     EXPECT_EQ(LabelList::global().at(1).color, 0x008080FF);
 
-    // The menu is built from the action list: three menus, no separators.
+    // The menu is built from the action list: four menus, no separators; the Edit menu is
+    // the only one with shortcuts.
     const QList<QAction*> menus = form.menuBar()->actions();
-    ASSERT_EQ(menus.size(), 3);
+    ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[0]->text(), QStringLiteral("ファイル(&F)"));
     EXPECT_EQ(captionsOf(menus[0]->menu()->actions()), QStringList{QStringLiteral("終了(&E)")});
-    EXPECT_EQ(menus[1]->text(), QStringLiteral("タスクオプション(&T)"));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("編集(&E)"));
     EXPECT_EQ(captionsOf(menus[1]->menu()->actions()),
+              (QStringList{QStringLiteral("元に戻す(&U)"), QStringLiteral("やり直し(&R)")}));
+    EXPECT_EQ(menus[2]->text(), QStringLiteral("タスクオプション(&T)"));
+    EXPECT_EQ(captionsOf(menus[2]->menu()->actions()),
               (QStringList{QStringLiteral("進行状況を表示する"), QStringLiteral("拡張ボタンを表示する"),
                            QStringLiteral("労働日のみ表示する"), QStringLiteral("労働日の設定..."),
                            QStringLiteral("ラベルの設定...")}));
-    EXPECT_EQ(menus[2]->text(), QStringLiteral("ヘルプ(&H)"));
-    EXPECT_EQ(captionsOf(menus[2]->menu()->actions()),
+    EXPECT_EQ(menus[3]->text(), QStringLiteral("ヘルプ(&H)"));
+    EXPECT_EQ(captionsOf(menus[3]->menu()->actions()),
               (QStringList{QStringLiteral("ヘルプ(&H)"), QStringLiteral("バージョン(&V)")}));
     QStringList actionNames;
     for (const QAction* a : form.ActionList1)
         actionNames << a->objectName();
     EXPECT_EQ(actionNames, (QStringList{"WindowClose", "DispProgress", "DispExpandButton", "DispOnlyWeekDay",
-                                        "DispVersion", "SetWorkDays", "SetLabels", "HelpContents1"}));
+                                        "DispVersion", "SetWorkDays", "SetLabels", "HelpContents1",
+                                        "EditUndo", "EditRedo"}));
     for (const QAction* a : form.ActionList1) {
         SCOPED_TRACE(a->objectName().toStdString());
-        EXPECT_TRUE(a->shortcut().isEmpty()) << "no shortcuts but the accelerators";
+        if (a != form.EditUndo && a != form.EditRedo) {
+            EXPECT_TRUE(a->shortcut().isEmpty()) << "no shortcuts but the accelerators";
+        }
         EXPECT_EQ(a->isCheckable(), a->objectName().startsWith("Disp") && a != form.DispVersion);
     }
+    EXPECT_EQ(form.EditUndo->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
+    EXPECT_EQ(form.EditRedo->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
+                                   QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+    EXPECT_FALSE(form.EditUndo->isEnabled()) << "the history is empty at each start";
+    EXPECT_FALSE(form.EditRedo->isEnabled());
     EXPECT_EQ(form.HelpContents1->toolTip(), QStringLiteral("ヘルプの目次"));
     EXPECT_EQ(form.ActionList1.first(), form.WindowClose);
     EXPECT_EQ(form.WindowClose->toolTip(), QStringLiteral("終了"));

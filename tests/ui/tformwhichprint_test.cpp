@@ -1,4 +1,4 @@
-#include "print/tformwhichprint.h"
+#include "ui/tformwhichprint.h"
 
 #include "base/apperror.h"
 #include "base/prompter.h"
@@ -22,7 +22,8 @@ protected:
     {
         mainWindow.setGeometry(100, 80, 1000, 700);
         mainWindow.show();
-        form.setOutputs({[this] { calls.append("report"); }, [this] { calls.append("image"); }});
+        form.setOutputs({[this] { calls.append("report"); }, [this] { calls.append("image"); },
+                         [this] { calls.append("chart"); }});
     }
 
     QWidget mainWindow;
@@ -33,7 +34,7 @@ protected:
 TEST_F(Chooser, LayoutAndTexts)
 {
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("\u3000何を印刷しますか？"));
-    EXPECT_EQ(form.size(), QSize(370, 141));
+    EXPECT_EQ(form.size(), QSize(370, 169));
     EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "fixed size";
     EXPECT_EQ(form.font().family(), "Meiryo UI");
     EXPECT_EQ(form.font().pixelSize(), 15);
@@ -49,8 +50,9 @@ TEST_F(Chooser, LayoutAndTexts)
     } rows[] = {
         {form.CheckProject, {16, 16, 189, 17}, "プロジェクト表を印刷する"},
         {form.CheckGantt, {16, 44, 209, 17}, "ガント図（画面）を印刷する"},
-        {form.BitBtnPrint, {76, 88, 105, 37}, "印刷する"},
-        {form.BitBtn2, {192, 88, 105, 37}, "キャンセル"},
+        {form.CheckGanttAll, {16, 72, 233, 17}, "ガントチャート全体を印刷する"},
+        {form.BitBtnPrint, {76, 116, 105, 37}, "印刷する"},
+        {form.BitBtn2, {192, 116, 105, 37}, "キャンセル"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.caption);
@@ -59,12 +61,14 @@ TEST_F(Chooser, LayoutAndTexts)
     }
     EXPECT_TRUE(form.CheckProject->isChecked());
     EXPECT_TRUE(form.CheckGantt->isChecked());
+    EXPECT_FALSE(form.CheckGanttAll->isChecked());
     EXPECT_TRUE(form.BitBtnPrint->isDefault());
     EXPECT_FALSE(form.BitBtnPrint->icon().isNull());
     EXPECT_FALSE(form.BitBtn2->icon().isNull());
     // Tab order, wrapping round.
     EXPECT_EQ(form.CheckProject->nextInFocusChain(), form.CheckGantt);
-    EXPECT_EQ(form.CheckGantt->nextInFocusChain(), form.BitBtnPrint);
+    EXPECT_EQ(form.CheckGantt->nextInFocusChain(), form.CheckGanttAll);
+    EXPECT_EQ(form.CheckGanttAll->nextInFocusChain(), form.BitBtnPrint);
     EXPECT_EQ(form.BitBtnPrint->nextInFocusChain(), form.BitBtn2);
 }
 
@@ -83,19 +87,22 @@ TEST_F(Chooser, PrintProducesTheCheckedOutputsInOrderAndCloses)
     const struct
     {
         const char* name;
-        bool project, gantt;
+        bool project, gantt, chart;
         QStringList expected;
     } rows[] = {
-        {"both: the preview first, then the image", true, true, {"report", "image"}},
-        {"only the window image", false, true, {"image"}},
-        {"only the report", true, false, {"report"}},
-        {"neither: nothing printed", false, false, {}},
+        {"both: the preview first, then the image", true, true, false, {"report", "image"}},
+        {"only the window image", false, true, false, {"image"}},
+        {"only the report", true, false, false, {"report"}},
+        {"neither: nothing printed", false, false, false, {}},
+        {"all three: the whole chart last", true, true, true, {"report", "image", "chart"}},
+        {"only the whole chart", false, false, true, {"chart"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         calls.clear();
         form.CheckProject->setChecked(row.project);
         form.CheckGantt->setChecked(row.gantt);
+        form.CheckGanttAll->setChecked(row.chart);
         form.show();
         form.BitBtnPrint->click();
         EXPECT_EQ(calls, row.expected);
@@ -175,13 +182,16 @@ TEST_F(Chooser, BoxesKeepTheirStateBetweenShowings)
     form.CheckProject->setFocus();
     QTest::keyClick(form.CheckProject, Qt::Key_Space);
     EXPECT_FALSE(form.CheckProject->isChecked());
+    form.CheckGanttAll->setFocus();
+    QTest::keyClick(form.CheckGanttAll, Qt::Key_Space);
     form.BitBtnPrint->click();
-    EXPECT_EQ(calls, QStringList{"image"});
+    EXPECT_EQ(calls, QStringList({"image", "chart"}));
 
     // Shown modally again, as the main window does, and closed with Esc.
     QTimer::singleShot(0, &form, [this] {
         EXPECT_FALSE(form.CheckProject->isChecked());
         EXPECT_TRUE(form.CheckGantt->isChecked());
+        EXPECT_TRUE(form.CheckGanttAll->isChecked());
         form.reject();
     });
     EXPECT_EQ(form.exec(), QDialog::Rejected);

@@ -1,4 +1,4 @@
-#include "print/tformwhichprint.h"
+#include "ui/tformwhichprint.h"
 
 #include "base/guard.h"
 #include "ui/fixeddialog.h"
@@ -19,6 +19,7 @@ TFormWhichPrint::TFormWhichPrint(QWidget* mainWindow, PrintOutputs outputs)
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       CheckProject(new TReturnCheckBox(QStringLiteral("プロジェクト表を印刷する"), this)),
       CheckGantt(new TReturnCheckBox(QStringLiteral("ガント図（画面）を印刷する"), this)),
+      CheckGanttAll(new TReturnCheckBox(QStringLiteral("ガントチャート全体を印刷する"), this)),
       BitBtnPrint(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton),
                                   QStringLiteral("印刷する"), this)),
       BitBtn2(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
@@ -26,7 +27,7 @@ TFormWhichPrint::TFormWhichPrint(QWidget* mainWindow, PrintOutputs outputs)
       m_outputs(std::move(outputs))
 {
     setObjectName(QStringLiteral("FormWhichPrint"));
-    shapeFixedDialog(*this, QStringLiteral("\u3000何を印刷しますか？"), QSize(370, 141),
+    shapeFixedDialog(*this, QStringLiteral("\u3000何を印刷しますか？"), QSize(370, 169),
                      QStringLiteral("Meiryo UI"), 15);
 
     CheckProject->setObjectName(QStringLiteral("CheckProject"));
@@ -35,13 +36,17 @@ TFormWhichPrint::TFormWhichPrint(QWidget* mainWindow, PrintOutputs outputs)
     CheckGantt->setObjectName(QStringLiteral("CheckGantt"));
     CheckGantt->setGeometry(16, 44, 209, 17);
     CheckGantt->setChecked(true);
+    // The whole chart is a later addition: one row more, the buttons below it.
+    CheckGanttAll->setObjectName(QStringLiteral("CheckGanttAll"));
+    CheckGanttAll->setGeometry(16, 72, 233, 17);
     BitBtnPrint->setObjectName(QStringLiteral("BitBtnPrint"));
-    BitBtnPrint->setGeometry(76, 88, 105, 37);
+    BitBtnPrint->setGeometry(76, 116, 105, 37);
     BitBtnPrint->setDefault(true);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setGeometry(192, 88, 105, 37);
+    BitBtn2->setGeometry(192, 116, 105, 37);
     setTabOrder(CheckProject, CheckGantt);
-    setTabOrder(CheckGantt, BitBtnPrint);
+    setTabOrder(CheckGantt, CheckGanttAll);
+    setTabOrder(CheckGanttAll, BitBtnPrint);
     setTabOrder(BitBtnPrint, BitBtn2);
     FocusedButtonEnter::install(*this);
 
@@ -63,6 +68,8 @@ void TFormWhichPrint::BitBtnPrintClick()
             m_outputs.printReport();
         if (CheckGantt->isChecked() && m_outputs.printWindowImage)
             m_outputs.printWindowImage();
+        if (CheckGanttAll->isChecked() && m_outputs.printChart)
+            m_outputs.printChart();
     });
     accept();
 }
