@@ -339,6 +339,14 @@ void TDtmTavimolen::ProjectTableBeforePost(Table& dataSet)
     FieldRef parent = dataSet.fieldByName(QStringLiteral("ParentID"));
     if (parent.isNull())
         parent.setAsInteger(ProjectMasterTable.fieldByName(QStringLiteral("ParentID")).asInteger());
+    // Another copy may have deleted the project while this new task was typed: stored, the
+    // task would belong to no project and never be shown again.
+    if (dataSet.state() == DataSetState::Insert && !projectInFiles(parent.asInteger())) {
+        dataSet.cancel();
+        DBDbTavimolen.followOtherConnections();
+        throw AppError(QStringLiteral("このプロジェクトは、別に起動している Tavimolen で削除されたため、"
+                                      "タスクを保存できませんでした。ファイルの最新の内容を表示します。"));
+    }
     FieldRef order = dataSet.fieldByName(QStringLiteral("DispOrder"));
     if (order.isNull()) {
         const qint64 next = dataSet.lastAutoIncValue() + 1;
@@ -346,6 +354,16 @@ void TDtmTavimolen::ProjectTableBeforePost(Table& dataSet)
             throw AppError(QStringLiteral("表示順の番号が上限に達したため、タスクを保存できません。"));
         order.setAsInteger(qint32(next));
     }
+}
+
+bool TDtmTavimolen::projectInFiles(qint32 parentId)
+{
+    Query query(DBDbTavimolen);
+    query.sql() = {
+        QStringLiteral("SELECT count(*) AS Found FROM ProjectMasterTable WHERE ParentID = :vParentID")};
+    query.setParameter(QStringLiteral("vParentID"), parentId);
+    query.open();
+    return query.integerValue(QStringLiteral("Found")) > 0;
 }
 
 void TDtmTavimolen::followOtherCopies()

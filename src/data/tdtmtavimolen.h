@@ -70,6 +70,8 @@ public:
     void ProjectTableStartSetText(FieldRef field, const QString& text) const;
     void ProjectTableFinishSetText(FieldRef field, const QString& text) const;
     void ProjectTableBeforePost(Table& dataSet);
+    // Whether the project's row is in the files (another copy may have deleted it).
+    bool projectInFiles(qint32 parentId);
     void ProjectTableCalcFields(Table& dataSet, Record& record);
 
     // Reads the tables again when another copy of the program changed the files, keeping the

@@ -201,6 +201,27 @@ TEST_F(TwoCopiesTest, Interleavings)
              EXPECT_TRUE(t.orphans().isEmpty()) << t.orphans().join(u',').toStdString();
              EXPECT_EQ(t.storedCaptions(), (QStringList{QStringLiteral("X"), QStringLiteral("Y")}));
          }},
+        {"new task vs cascade: a task typed into a project deleted elsewhere is refused",
+         [](TwoCopiesTest& t) {
+             Table& tasks = t.mine->tasks();
+             tasks.append();
+             tasks.fieldByName(QStringLiteral("Caption")).setAsString(QStringLiteral("W"));
+             t.other->selectProject(QStringLiteral("計画"));
+             testPrompter().yesNoAnswers.push_back(true);
+             t.other->projects().deleteRecord();
+             try {
+                 tasks.post();
+                 ADD_FAILURE() << "a task was saved into a project that is gone";
+             } catch (const AppError& error) {
+                 EXPECT_TRUE(
+                     error.message().contains(QStringLiteral("別に起動している Tavimolen で削除された")))
+                     << error.message().toStdString();
+             }
+             EXPECT_EQ(tasks.state(), DataSetState::Browse);
+             EXPECT_EQ(t.mine->projects().fieldByName(QStringLiteral("ProjectName")).asString(),
+                       QStringLiteral("空"));
+             EXPECT_TRUE(t.storedCaptions().isEmpty());
+         }},
         {"insert race on the same display order: the retry works the number out afresh",
          [](TwoCopiesTest& t) {
              Table& tasks = t.mine->tasks();
