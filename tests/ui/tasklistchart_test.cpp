@@ -84,8 +84,9 @@ protected:
             SCOPED_TRACE(row);
             const int chartRowOfTask = chartRows.rowOfId(tasks().row(row).asInteger(QStringLiteral("ID")));
             ASSERT_EQ(list().isRowHidden(row), chartRowOfTask < 0);
-            if (chartRowOfTask >= 0)
+            if (chartRowOfTask >= 0) {
                 ASSERT_EQ(listRow(row), chartRow(chartRowOfTask));
+            }
         }
         // The chart's rows end where the list's do, so both reach the last row together.
         EXPECT_EQ(listBar().maximum(), chartBar().maximum());

@@ -118,7 +118,8 @@ TEST_F(Chooser, ErrorStopsTheRestShowsInTheErrorBoxAndStillCloses)
                          calls.append("report");
                          throw AppError("レポートを作成できません");
                      },
-                     [this] { calls.append("image"); }});
+                     [this] { calls.append("image"); },
+                     {}});
     form.show();
     form.BitBtnPrint->click();
     EXPECT_EQ(calls, QStringList{"report"});
