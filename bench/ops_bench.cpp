@@ -4,12 +4,11 @@
 #include "ops/csvexporter.h"
 #include "ops/taskdateshifter.h"
 #include "ops/taskdisplayorder.h"
+#include "support/benchdoubles.h"
 #include "support/datasetgenerator.h"
 
 #include "base/cp932.h"
 #include "base/datetime.h"
-#include "base/prompter.h"
-#include "data/mainwindowhooks.h"
 #include "data/tdtmtavimolen.h"
 
 #include <QCoreApplication>
@@ -29,34 +28,6 @@
 #include <vector>
 
 namespace {
-
-// Answers every question with Yes and every save prompt with the benchmark's file.
-class YesPrompter : public Prompter
-{
-public:
-    QString savePath;
-    void showError(const QString&) override {}
-    void showMessage(const QString&) override {}
-    void showWarning(const QString&) override {}
-    void showInformation(const QString&) override {}
-    bool askYesNo(const QString&) override { return true; }
-    bool askOkCancel(const QString&) override { return true; }
-    std::optional<QString> askOpenFileName(const FileRequest&) override { return std::nullopt; }
-    std::optional<QColor> askColor(const QColor&) override { return std::nullopt; }
-
-protected:
-    std::optional<QString> showSaveDialog(const FileRequest&) override { return savePath; }
-};
-
-class PlainWindow : public MainWindowHooks
-{
-public:
-    void focusProjectGrid() override {}
-    bool onlyWorkDaysShown() const override { return false; }
-    void setProjectScale(ProjectScale) override {}
-    void selectDays(const QDate&, const QDate&, bool) override {}
-    void setTitle(const QString&) override {}
-};
 
 YesPrompter g_prompter;
 PlainWindow g_window;

@@ -1,8 +1,8 @@
 // Deleting the large (10,000-task) project with its tasks through the data module (the question
 // answered Yes), against a plain sqlite3 delete of the same rows in one transaction. Each
 // run starts from the same files, restored outside the timing.
-#include "base/prompter.h"
 #include "data/tdtmtavimolen.h"
+#include "support/benchdoubles.h"
 #include "support/datasetgenerator.h"
 
 #include <QCoreApplication>
@@ -15,23 +15,7 @@
 
 namespace {
 
-class YesToEverything : public Prompter
-{
-public:
-    void showError(const QString&) override {}
-    void showMessage(const QString&) override {}
-    void showWarning(const QString&) override {}
-    void showInformation(const QString&) override {}
-    bool askYesNo(const QString&) override { return true; }
-    bool askOkCancel(const QString&) override { return true; }
-    std::optional<QString> askOpenFileName(const FileRequest&) override { return std::nullopt; }
-    std::optional<QColor> askColor(const QColor&) override { return std::nullopt; }
-
-protected:
-    std::optional<QString> showSaveDialog(const FileRequest&) override { return std::nullopt; }
-};
-
-YesToEverything g_prompter;
+YesPrompter g_prompter;
 QString g_dataDir;
 QString g_pristineDir;
 

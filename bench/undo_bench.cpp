@@ -1,10 +1,9 @@
 // Undo and redo of a shift of every task of the 10,000-task project, against the shift
 // itself: the undo puts back all the rows the shift wrote, every column, in one transaction.
 #include "ops/taskdateshifter.h"
+#include "support/benchdoubles.h"
 #include "support/datasetgenerator.h"
 
-#include "base/prompter.h"
-#include "data/mainwindowhooks.h"
 #include "data/tdtmtavimolen.h"
 #include "data/undoredo.h"
 
@@ -16,32 +15,6 @@
 #include <memory>
 
 namespace {
-
-class YesPrompter : public Prompter
-{
-public:
-    void showError(const QString& message) override { std::fprintf(stderr, "%s\n", qPrintable(message)); }
-    void showMessage(const QString&) override {}
-    void showWarning(const QString&) override {}
-    void showInformation(const QString&) override {}
-    bool askYesNo(const QString&) override { return true; }
-    bool askOkCancel(const QString&) override { return true; }
-    std::optional<QString> askOpenFileName(const FileRequest&) override { return std::nullopt; }
-    std::optional<QColor> askColor(const QColor&) override { return std::nullopt; }
-
-protected:
-    std::optional<QString> showSaveDialog(const FileRequest&) override { return std::nullopt; }
-};
-
-class PlainWindow : public MainWindowHooks
-{
-public:
-    void focusProjectGrid() override {}
-    bool onlyWorkDaysShown() const override { return false; }
-    void setProjectScale(ProjectScale) override {}
-    void selectDays(const QDate&, const QDate&, bool) override {}
-    void setTitle(const QString&) override {}
-};
 
 YesPrompter g_prompter;
 PlainWindow g_window;
