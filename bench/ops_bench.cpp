@@ -6,6 +6,7 @@
 #include "ops/taskdisplayorder.h"
 #include "support/benchdoubles.h"
 #include "support/datasetgenerator.h"
+#include "support/largeproject.h"
 
 #include "base/cp932.h"
 #include "base/datetime.h"
@@ -234,15 +235,10 @@ int main(int argc, char** argv)
     for (const QString& file : QDir(dataDir).entryList(QDir::Files))
         QFile::copy(QDir(dataDir).filePath(file), QDir(g_plainDir).filePath(file));
 
-    auto data = std::make_unique<TDtmTavimolen>();
-    g_data = data.get();
-    data->setMainWindowHooks(&g_window);
-    data->DataModuleCreate();
-    data->ProjectMasterTable.locate(QStringLiteral("ParentID"), largeProjectId());
-    if (data->ProjectTable.rowCount() != dataSetSize().largeProjectTasks) {
-        std::fprintf(stderr, "the large project is not current\n");
+    const std::unique_ptr<TDtmTavimolen> data = openLargeProject(g_window);
+    if (!data)
         return 1;
-    }
+    g_data = data.get();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

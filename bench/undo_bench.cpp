@@ -3,6 +3,7 @@
 #include "ops/taskdateshifter.h"
 #include "support/benchdoubles.h"
 #include "support/datasetgenerator.h"
+#include "support/largeproject.h"
 
 #include "data/tdtmtavimolen.h"
 #include "data/undoredo.h"
@@ -82,15 +83,10 @@ int main(int argc, char** argv)
     useTemporaryHome();
     generateLargeDataSet();
 
-    auto data = std::make_unique<TDtmTavimolen>();
-    g_data = data.get();
-    data->setMainWindowHooks(&g_window);
-    data->DataModuleCreate();
-    data->ProjectMasterTable.locate(QStringLiteral("ParentID"), largeProjectId());
-    if (data->ProjectTable.rowCount() != dataSetSize().largeProjectTasks) {
-        std::fprintf(stderr, "the large project is not current\n");
+    const std::unique_ptr<TDtmTavimolen> data = openLargeProject(g_window);
+    if (!data)
         return 1;
-    }
+    g_data = data.get();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
