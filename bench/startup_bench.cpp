@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -139,13 +140,24 @@ void BM_StartupToFirstPaint(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    {
+    g_largeHome = useTemporaryHome();
+    // The data set is written by a child process: a fork copies the parent's peak memory
+    // into the child's (and an exec keeps it), so a parent that had grown while writing
+    // 100,000 tasks would hide every start's own peak behind its own.
+    const pid_t generator = fork();
+    if (generator == 0) {
         QCoreApplication app(argc, argv);
-        g_largeHome = useTemporaryHome();
         const QString dataDir = generateLargeDataSet();
         // The program looks for its data under its own name.
         QDir().mkpath(g_largeHome + QStringLiteral("/Documents"));
-        QDir().rename(dataDir, g_largeHome + QStringLiteral("/Documents/Tavimolen"));
+        const bool moved = QDir().rename(dataDir, g_largeHome + QStringLiteral("/Documents/Tavimolen"));
+        _exit(moved ? 0 : 1);
+    }
+    int generated = 0;
+    if (generator < 0 || waitpid(generator, &generated, 0) != generator || !WIFEXITED(generated)
+        || WEXITSTATUS(generated) != 0) {
+        fprintf(stderr, "startup_bench: the large data set could not be written\n");
+        return 1;
     }
     // Rounds, not time, decide the length: medians of a fixed number of interleaved starts.
     benchmark::RegisterBenchmark("BM_StartupToFirstPaint", BM_StartupToFirstPaint)

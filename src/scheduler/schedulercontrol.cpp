@@ -13,13 +13,17 @@
 
 #include <algorithm>
 
-SchedulerControl::SchedulerControl(QWidget* parent)
-    : QWidget(parent), m_view(new GanttView(*this)), m_navigator(new DateNavigator),
-      m_splitter(new QSplitter(Qt::Horizontal, this))
+SchedulerControl::SchedulerControl(QWidget* parent) : QWidget(parent)
 {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     setFont(font);
+    // The parts are made inside the control once it has its font: made elsewhere, each
+    // would lay out its calendars and text in the application's font first, and again
+    // when it moved in.
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_view = new GanttView(*this, m_splitter);
+    m_navigator = new DateNavigator(m_splitter);
 
     m_splitter->setHandleWidth(SplitterWidth);
     m_splitter->setChildrenCollapsible(false);

@@ -122,9 +122,9 @@ private:
     void reloadEvent(qint64 id);
     bool runDialog(SchedulerEventDialog& dialog);
 
-    GanttView* m_view;
-    DateNavigator* m_navigator;
-    QSplitter* m_splitter;
+    GanttView* m_view = nullptr;
+    DateNavigator* m_navigator = nullptr;
+    QSplitter* m_splitter = nullptr;
     QPointer<SchedulerStorage> m_storage;
     LabelList* m_labels = nullptr;
     DateTime m_selectedStart;

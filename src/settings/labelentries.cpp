@@ -62,10 +62,10 @@ void seedLabelEntries()
 }
 
 void loadLabelEntries(const std::function<void(qint32 color, const QString& caption)>& append,
-                      const SettingsStore& store)
+                      const SettingsReader& settings)
 {
     for (int slot = 1; slot <= LabelEntryCount; ++slot) {
-        const QString entry = store.ReadString(LabelsSection, labelEntryName(slot), QString());
+        const QString entry = settings.ReadString(LabelsSection, labelEntryName(slot), QString());
         if (isBlank(entry))
             continue;
         const auto [color, caption] = parseEntry(entry);
@@ -75,5 +75,5 @@ void loadLabelEntries(const std::function<void(qint32 color, const QString& capt
 
 void loadLabelEntries(const std::function<void(qint32 color, const QString& caption)>& append)
 {
-    loadLabelEntries(append, SettingsStore());
+    loadLabelEntries(append, SettingsStore().snapshot());
 }

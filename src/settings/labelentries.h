@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+class SettingsReader;
 class SettingsStore;
 
 // The ten label entries of the settings: section "Labels", values "Label1" to "Label10",
@@ -37,5 +38,5 @@ void seedLabelEntries();
 // throws StringToColor's AppError: the labels before it have been handed over, it and the
 // later ones have not.
 void loadLabelEntries(const std::function<void(qint32 color, const QString& caption)>& append,
-                      const SettingsStore& store);
+                      const SettingsReader& settings);
 void loadLabelEntries(const std::function<void(qint32 color, const QString& caption)>& append);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/settingsbatch.h"
+#include "settings/settingsreader.h"
 #include "settings/settingssnapshot.h"
 
 #include <QByteArray>
@@ -28,7 +29,7 @@
 //
 // Names compare without regard to case, as registry names do. See SettingsSnapshot for
 // the reading rules and IniDocument for the file's form.
-class SettingsStore
+class SettingsStore : public SettingsReader
 {
 public:
     // The store of the running executable (needs a QCoreApplication).
@@ -45,9 +46,9 @@ public:
     // read also gives nothing: to a reader it is a key that cannot be opened.
     std::optional<QByteArray> readFile() const;
 
-    QString ReadString(const QString& section, const QString& name, const QString& defaultValue) const;
-    qint32 ReadInteger(const QString& section, const QString& name, qint32 defaultValue) const;
-    bool ReadBool(const QString& section, const QString& name, bool defaultValue) const;
+    QString ReadString(const QString& section, const QString& name, const QString& defaultValue) const override;
+    qint32 ReadInteger(const QString& section, const QString& name, qint32 defaultValue) const override;
+    bool ReadBool(const QString& section, const QString& name, bool defaultValue) const override;
 
     // Writes store text; integers as decimal digits with a leading "-" when negative;
     // booleans as "1" and "0". They replace an earlier value of that name. Throw AppError

@@ -111,11 +111,11 @@ void WorkDays::setDay(Day day, bool workDay)
         m_days &= quint8(~schedulerBit(day));
 }
 
-WorkDays WorkDays::read(const SettingsStore& store, bool defaultValue)
+WorkDays WorkDays::read(const SettingsReader& settings, bool defaultValue)
 {
     WorkDays days;
     for (int day = Sunday; day <= Saturday; ++day)
-        days.setDay(Day(day), store.ReadBool(Section, valueName(Day(day)), defaultValue));
+        days.setDay(Day(day), settings.ReadBool(Section, valueName(Day(day)), defaultValue));
     return days;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class SettingsReader;
 class SettingsStore;
 
 // Which of the seven weekdays are work days: section "WorkDays", boolean values "Sun",
@@ -43,7 +44,7 @@ public:
 
     // Reads the seven values in the order Sun ... Sat, each with defaultValue when it is
     // missing or no integer. Throws what the store throws.
-    static WorkDays read(const SettingsStore& store, bool defaultValue);
+    static WorkDays read(const SettingsReader& settings, bool defaultValue);
     // Writes the seven values in the order Sun ... Sat as "1" or "0", in one update.
     void write(const SettingsStore& store) const;
 

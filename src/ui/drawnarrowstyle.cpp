@@ -2,6 +2,7 @@
 
 #include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOption>
 
 namespace {
@@ -41,7 +42,10 @@ private:
 class DeferredIconEngine : public QIconEngine
 {
 public:
-    DeferredIconEngine(const QStyle* style, QStyle::StandardPixmap icon) : m_style(style), m_icon(icon) {}
+    DeferredIconEngine(const QStyle* style, QStyle::StandardPixmap icon, const QWidget* widget)
+        : m_style(style), m_icon(icon), m_widget(widget)
+    {
+    }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -74,7 +78,8 @@ private:
     const QIcon& resolved()
     {
         if (!m_done) {
-            m_resolvedIcon = m_style->standardIcon(m_icon);
+            // A widget that has gone since is left out: the icon is the style's default.
+            m_resolvedIcon = m_style->standardIcon(m_icon, nullptr, m_widget.data());
             m_done = true;
         }
         return m_resolvedIcon;
@@ -82,6 +87,7 @@ private:
 
     const QStyle* m_style;
     QStyle::StandardPixmap m_icon;
+    QPointer<const QWidget> m_widget;
     QIcon m_resolvedIcon;
     bool m_done = false;
 };
@@ -100,8 +106,11 @@ QIcon DrawnArrowStyle::standardIcon(StandardPixmap icon, const QStyleOption* opt
     case SP_ArrowDown:
         return QIcon(new ArrowIconEngine(this, PE_IndicatorArrowDown));
     default:
-        if (option || widget)
+        // An option cannot be kept for later (it may be a subclass of QStyleOption); the
+        // widget can. The menu bar asks for its extension button's icon this way, and
+        // looking it up loaded every image format plugin at each start.
+        if (option)
             return QProxyStyle::standardIcon(icon, option, widget);
-        return QIcon(new DeferredIconEngine(baseStyle(), icon));
+        return QIcon(new DeferredIconEngine(baseStyle(), icon, widget));
     }
 }

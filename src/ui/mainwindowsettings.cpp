@@ -21,45 +21,47 @@ int placement(int value)
 
 } // namespace
 
+MainWindowSettings::MainWindowSettings(const SettingsStore& store) : m_store(store), m_values(store) {}
+
 bool MainWindowSettings::readOption(const QString& key) const
 {
-    return m_store.ReadBool(Options, key, false);
+    return m_values.ReadBool(Options, key, false);
 }
 
 int MainWindowSettings::readTop() const
 {
-    return placement(m_store.ReadInteger(Position, QStringLiteral("Top"), Defaults.top));
+    return placement(m_values.ReadInteger(Position, QStringLiteral("Top"), Defaults.top));
 }
 
 int MainWindowSettings::readLeft() const
 {
-    return placement(m_store.ReadInteger(Position, QStringLiteral("Left"), Defaults.left));
+    return placement(m_values.ReadInteger(Position, QStringLiteral("Left"), Defaults.left));
 }
 
 int MainWindowSettings::readHeight() const
 {
-    return placement(m_store.ReadInteger(Position, QStringLiteral("Height"), Defaults.height));
+    return placement(m_values.ReadInteger(Position, QStringLiteral("Height"), Defaults.height));
 }
 
 int MainWindowSettings::readWidth() const
 {
-    return placement(m_store.ReadInteger(Position, QStringLiteral("Width"), Defaults.width));
+    return placement(m_values.ReadInteger(Position, QStringLiteral("Width"), Defaults.width));
 }
 
 int MainWindowSettings::readUnitWidth() const
 {
-    return m_store.ReadInteger(Form, QStringLiteral("UnitWidth"), Defaults.unitWidth);
+    return m_values.ReadInteger(Form, QStringLiteral("UnitWidth"), Defaults.unitWidth);
 }
 
 int MainWindowSettings::readPanelBottomLeftWidth() const
 {
-    return m_store.ReadInteger(PanelSize, QStringLiteral("PanelBottomLeftWidth"),
+    return m_values.ReadInteger(PanelSize, QStringLiteral("PanelBottomLeftWidth"),
                                Defaults.panelBottomLeftWidth);
 }
 
 int MainWindowSettings::readPanelBottomHeight() const
 {
-    return m_store.ReadInteger(PanelSize, QStringLiteral("PanelBottomHeight"), Defaults.panelBottomHeight);
+    return m_values.ReadInteger(PanelSize, QStringLiteral("PanelBottomHeight"), Defaults.panelBottomHeight);
 }
 
 void MainWindowSettings::write(const MainWindowState& state) const

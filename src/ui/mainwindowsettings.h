@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class SettingsReader;
 class SettingsStore;
 
 // The main window's state as it is kept between runs.
@@ -33,7 +34,13 @@ public:
     static inline const QString Form = QStringLiteral("Form");
     static inline const QString PanelSize = QStringLiteral("PanelSize");
 
-    explicit MainWindowSettings(const SettingsStore& store) : m_store(store) {}
+    explicit MainWindowSettings(const SettingsStore& store);
+    // Reads through values (a snapshot of the store, so that a window restoring all its
+    // state reads the file once) and writes to the store.
+    MainWindowSettings(const SettingsStore& store, const SettingsReader& values)
+        : m_store(store), m_values(values)
+    {
+    }
 
     // Keys "Progress", "ExpandButton", "OnlyWeekDay".
     bool readOption(const QString& key) const;
@@ -51,4 +58,5 @@ public:
 
 private:
     const SettingsStore& m_store;
+    const SettingsReader& m_values;
 };

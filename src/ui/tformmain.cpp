@@ -147,16 +147,19 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
             DtmTavimolen->ProjectTable.recalculate();
     });
 
-    auto* central = panel("FormMainClient");
+    // Every control is made inside its final parent, so it starts with the window's font:
+    // one made apart would measure its texts in the application's font first and again
+    // once it moved into the window.
+    auto* central = panel("FormMainClient", this);
+    setCentralWidget(central);
     auto* layout = stacked(central);
     layout->setContentsMargins(InnerBorder, InnerBorder, InnerBorder, InnerBorder);
-    QWidget* lower = createLowerPart();
-    Splitter1 = new PanelSplitter(lower, Qt::BottomEdge, 3);
+    QWidget* lower = createLowerPart(central);
+    Splitter1 = new PanelSplitter(lower, Qt::BottomEdge, 3, central);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    layout->addWidget(createUpperPart(), 1);
+    layout->addWidget(createUpperPart(central), 1);
     layout->addWidget(Splitter1);
     layout->addWidget(lower);
-    setCentralWidget(central);
     connectTaskStrip();
     DBNavigator1->setGrid(cxGridProject);
     DBNavigator2->setGrid(cxGridTask);
@@ -264,20 +267,20 @@ void TFormMain::createMenus()
         menuBar()->addMenu(caption)->addActions(actions);
 }
 
-QWidget* TFormMain::createUpperPart()
+QWidget* TFormMain::createUpperPart(QWidget* parent)
 {
-    auto* upper = panel("UpperPart");
+    auto* upper = panel("UpperPart", parent);
     auto* layout = sideBySide(upper);
 
-    PanelLeft = panel("PanelLeft");
+    PanelLeft = panel("PanelLeft", upper);
     PanelLeft->setFixedWidth(DesignedPanelLeftWidth);
     auto* leftLayout = stacked(PanelLeft);
 
-    PanelLeftTop = panel("PanelLeftTop");
+    PanelLeftTop = panel("PanelLeftTop", PanelLeft);
     PanelLeftTop->setFixedHeight(32);
     auto* topLayout = sideBySide(PanelLeftTop);
     topLayout->setContentsMargins(1, 0, 0, 0);
-    DBNavigator3 = new DBNavigator(DtmTavimolen->DsrProjectTable);
+    DBNavigator3 = new DBNavigator(DtmTavimolen->DsrProjectTable, PanelLeftTop);
     DBNavigator3->setFixedSize(72, 25);
     DBNavigator3->setVisibleButtons({DBNavigator::Post, DBNavigator::Cancel});
     DBNavigator3->setHints(navigatorHints(QStringLiteral("タスク"), QStringLiteral("タスク更新")));
@@ -287,7 +290,7 @@ QWidget* TFormMain::createUpperPart()
     navigatorColumn->addStretch(1);
     topLayout->addLayout(navigatorColumn);
     topLayout->addStretch(1);
-    cxTrackBarRetuHaba = new QSlider(Qt::Horizontal);
+    cxTrackBarRetuHaba = new QSlider(Qt::Horizontal, PanelLeftTop);
     cxTrackBarRetuHaba->setObjectName(QStringLiteral("cxTrackBarRetuHaba"));
     cxTrackBarRetuHaba->setRange(UnitWidthMinimum, UnitWidthMaximum);
     cxTrackBarRetuHaba->setValue(DesignedSliderPosition);
@@ -298,8 +301,8 @@ QWidget* TFormMain::createUpperPart()
     connect(cxTrackBarRetuHaba, &QSlider::valueChanged, this,
             [this] { runGuarded([this] { cxTrackBar1PropertiesChange(); }); });
 
-    cxGridTaksList =
-        new DBGrid(new DataSetTableModel(DtmTavimolen->DsrProjectTable, MainGridColumns::taskList()));
+    cxGridTaksList = new DBGrid(
+        new DataSetTableModel(DtmTavimolen->DsrProjectTable, MainGridColumns::taskList()), PanelLeft);
     cxGridTaksList->setObjectName(QStringLiteral("cxGridTaksList"));
     cxGridTaksList->setRowIndicator(false);
     cxGridTaksList->verticalHeader()->setDefaultSectionSize(36);
@@ -318,10 +321,10 @@ QWidget* TFormMain::createUpperPart()
 
     leftLayout->addWidget(PanelLeftTop);
     leftLayout->addWidget(cxGridTaksList, 1);
-    auto* listFoot = panel("TaskListFoot");
+    auto* listFoot = panel("TaskListFoot", PanelLeft);
     leftLayout->addWidget(listFoot);
 
-    cxSchedulerTavimolen = new SchedulerControl;
+    cxSchedulerTavimolen = new SchedulerControl(upper);
     cxSchedulerTavimolen->setObjectName(QStringLiteral("cxSchedulerTavimolen"));
     cxSchedulerTavimolen->setMinimumSize(1, 1);
     cxSchedulerTavimolen->setUnitWidth(DesignedUnitWidth);
@@ -341,7 +344,7 @@ QWidget* TFormMain::createUpperPart()
     DtmTavimolen->ProjectTable.addEditorLink(
         gantt, [gantt] { gantt->endCaptionEdit(true); }, [gantt] { gantt->endCaptionEdit(false); });
 
-    Splitter2 = new PanelSplitter(PanelLeft, Qt::LeftEdge, 3);
+    Splitter2 = new PanelSplitter(PanelLeft, Qt::LeftEdge, 3, upper);
     Splitter2->setObjectName(QStringLiteral("Splitter2"));
     layout->addWidget(PanelLeft);
     layout->addWidget(Splitter2);
@@ -349,28 +352,28 @@ QWidget* TFormMain::createUpperPart()
     return upper;
 }
 
-QWidget* TFormMain::createLowerPart()
+QWidget* TFormMain::createLowerPart(QWidget* parent)
 {
-    PanelBottom = panel("PanelBottom");
+    PanelBottom = panel("PanelBottom", parent);
     PanelBottom->setFixedHeight(DesignedPanelBottomHeight);
     auto* layout = sideBySide(PanelBottom);
 
-    PanelBottomLeft = panel("PanelBottomLeft");
+    PanelBottomLeft = panel("PanelBottomLeft", PanelBottom);
     PanelBottomLeft->setFixedWidth(PanelBottomLeftDefaultWidth);
     auto* leftLayout = stacked(PanelBottomLeft);
-    PanelBottomLeftTop = panel("PanelBottomLeftTop");
+    PanelBottomLeftTop = panel("PanelBottomLeftTop", PanelBottomLeft);
     PanelBottomLeftTop->setFixedHeight(37);
     auto* stripLayout = sideBySide(PanelBottomLeftTop);
     // BitBtn3 keeps its distance from the top right corner when the panel is resized.
     stripLayout->setContentsMargins(0, 6, 6, 6);
-    DBNavigator1 = new DBNavigator(DtmTavimolen->DsrProjectMasterTable);
+    DBNavigator1 = new DBNavigator(DtmTavimolen->DsrProjectMasterTable, PanelBottomLeftTop);
     DBNavigator1->setFixedSize(256, 25);
     DBNavigator1->setVisibleButtons({DBNavigator::First, DBNavigator::Prior, DBNavigator::Next,
                                      DBNavigator::Last, DBNavigator::Insert, DBNavigator::Delete,
                                      DBNavigator::Post, DBNavigator::Cancel});
     DBNavigator1->setHints(
         navigatorHints(QStringLiteral("プロジェクト"), QStringLiteral("プロジェクト更新")));
-    BitBtn3 = new QPushButton(QStringLiteral("リセット"));
+    BitBtn3 = new QPushButton(QStringLiteral("リセット"), PanelBottomLeftTop);
     BitBtn3->setToolTip(QStringLiteral("列幅のリセット"));
     BitBtn3->setFixedSize(61, 25);
     connect(BitBtn3, &QPushButton::clicked, this, [this] { runGuarded([this] { BitBtn3Click(); }); });
@@ -378,8 +381,8 @@ QWidget* TFormMain::createLowerPart()
     stripLayout->addStretch(1);
     stripLayout->addWidget(BitBtn3);
 
-    cxGridProject =
-        new DBGrid(new DataSetTableModel(DtmTavimolen->DsrProjectMasterTable, MainGridColumns::project()));
+    cxGridProject = new DBGrid(
+        new DataSetTableModel(DtmTavimolen->DsrProjectMasterTable, MainGridColumns::project()), PanelBottomLeft);
     cxGridProject->setObjectName(QStringLiteral("cxGridProject"));
     cxGridProject->setHeaderSorting(true);
     cxGridProject->setColumnAutoWidth(true);
@@ -389,19 +392,20 @@ QWidget* TFormMain::createLowerPart()
     leftLayout->addWidget(PanelBottomLeftTop);
     leftLayout->addWidget(cxGridProject, 1);
 
-    PanelBottomRight = panel("PanelBottomRight");
+    PanelBottomRight = panel("PanelBottomRight", PanelBottom);
     auto* rightLayout = stacked(PanelBottomRight);
-    PanelBottomRightTop = new TaskStrip(DtmTavimolen->DsrProjectTable);
+    PanelBottomRightTop = new TaskStrip(DtmTavimolen->DsrProjectTable, PanelBottomRight);
     DBNavigator2 = PanelBottomRightTop->DBNavigator2;
     DBNavigator2->setVisibleButtons({DBNavigator::First, DBNavigator::Prior, DBNavigator::Next,
                                      DBNavigator::Last, DBNavigator::Insert, DBNavigator::Delete,
                                      DBNavigator::Post, DBNavigator::Cancel});
     DBNavigator2->setHints(navigatorHints(QStringLiteral("タスク"), QStringLiteral("タスク更新")));
-    cxGridTask = new DBGrid(new DataSetTableModel(DtmTavimolen->DsrProjectTable, MainGridColumns::task()));
+    cxGridTask =
+        new DBGrid(new DataSetTableModel(DtmTavimolen->DsrProjectTable, MainGridColumns::task()), PanelBottomRight);
     cxGridTask->setObjectName(QStringLiteral("cxGridTask"));
     connect(cxGridTask, &DBGrid::exited, this, [this] { runGuarded([this] { cxGridTaskExit(); }); });
     const int dayCountColumn = cxGridTask->dataModel()->columnOfField(QStringLiteral("CalcNissuu"));
-    cxGridTaskFooter = new GridFooter(cxGridTask, dayCountColumn, cxStyleBackInfo);
+    cxGridTaskFooter = new GridFooter(cxGridTask, dayCountColumn, cxStyleBackInfo, PanelBottomRight);
     DataSetTableModel* taskModel = cxGridTask->dataModel();
     connect(taskModel, &QAbstractItemModel::modelReset, this, &TFormMain::updateTaskFooter);
     connect(taskModel, &QAbstractItemModel::dataChanged, this, &TFormMain::updateTaskFooter);
@@ -410,7 +414,7 @@ QWidget* TFormMain::createLowerPart()
     rightLayout->addWidget(cxGridTask, 1);
     rightLayout->addWidget(cxGridTaskFooter);
 
-    Splitter3 = new PanelSplitter(PanelBottomLeft, Qt::LeftEdge, 5);
+    Splitter3 = new PanelSplitter(PanelBottomLeft, Qt::LeftEdge, 5, PanelBottom);
     Splitter3->setObjectName(QStringLiteral("Splitter3"));
     layout->addWidget(PanelBottomLeft);
     layout->addWidget(Splitter3);
@@ -445,8 +449,10 @@ void TFormMain::connectTaskStrip()
 void TFormMain::FormCreate()
 {
     WindowClose->setEnabled(true);
+    // One read of the settings file for everything the window restores.
     const SettingsStore store;
-    const MainWindowSettings settings(store);
+    const SettingsSnapshot values = store.snapshot();
+    const MainWindowSettings settings(store, values);
 
     const QList<std::tuple<QString, QAction*, void (TFormMain::*)()>> options = {
         {QStringLiteral("Progress"), DispProgress, &TFormMain::DispProgressExecute},
@@ -460,8 +466,8 @@ void TFormMain::FormCreate()
         }
     }
 
-    cxSchedulerTavimolen->setWorkDays(WorkDays::read(store, true).schedulerDays());
-    ReadLabels();
+    cxSchedulerTavimolen->setWorkDays(WorkDays::read(values, true).schedulerDays());
+    ReadLabels(values);
 
     setOuterTop(settings.readTop());
     setOuterLeft(settings.readLeft());
@@ -548,9 +554,15 @@ void TFormMain::adoptFrame()
 
 void TFormMain::ReadLabels()
 {
+    ReadLabels(SettingsStore().snapshot());
+}
+
+void TFormMain::ReadLabels(const SettingsReader& settings)
+{
     LabelList& labels = LabelList::global();
     labels.clear();
-    loadLabelEntries([&labels](qint32 color, const QString& caption) { labels.append(color, caption); });
+    loadLabelEntries([&labels](qint32 color, const QString& caption) { labels.append(color, caption); },
+                     settings);
 }
 
 QRect TFormMain::outerGeometry() const

@@ -19,6 +19,7 @@ class QRadioButton;
 class QSlider;
 class QSpinBox;
 class SchedulerControl;
+class SettingsReader;
 struct SchedulerEvent;
 class TaskStrip;
 
@@ -50,8 +51,9 @@ public:
     // Writes the window state to the settings and saves pending project and task rows. Throws
     // when a save fails; the window then stays open.
     void FormClose();
-    // Fills the program-wide label list from the settings.
+    // Fills the program-wide label list from the settings (read afresh, or as given).
     void ReadLabels();
+    void ReadLabels(const SettingsReader& settings);
 
     void BitBtn3Click();
     // Shows the print chooser FormWhichPrint modally.
@@ -159,8 +161,8 @@ protected:
 private:
     void createActions();
     void createMenus();
-    QWidget* createLowerPart();
-    QWidget* createUpperPart();
+    QWidget* createLowerPart(QWidget* parent);
+    QWidget* createUpperPart(QWidget* parent);
     void connectTaskStrip();
     void updateTaskFooter();
     // Enables the Edit menu's entries and names the steps they take in their captions.

@@ -1,5 +1,5 @@
 #include "settings/settingsstore.h"
-#include "support/filewritecounter.h"
+#include "support/fileaccesscounter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -64,7 +64,7 @@ TEST(StartupEndToEnd, FirstStartCreatesDataAndLabelsAndCloseRequestSavesSettings
     const QString ini = home.path() + "/.config/Holvik/Tavimolen/Tavimolen.ini";
     // An empty settings folder is still a new user; it lets the writes be watched.
     ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
-    FileWriteCounter settingsWrites(ini);
+    FileAccessCounter settingsAccess(ini);
     QProcess program;
     program.setProcessEnvironment(environmentFor(home.path()));
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -75,7 +75,7 @@ TEST(StartupEndToEnd, FirstStartCreatesDataAndLabelsAndCloseRequestSavesSettings
     ASSERT_TRUE(waitFor([&] { return QFile::exists(dataDir + "/ProjectTable.dat"); }, 30000));
     // Give the window time to open before asking it to close.
     QThread::msleep(2500);
-    EXPECT_EQ(settingsWrites.count(), 1) << "the start wrote the settings file once";
+    EXPECT_EQ(settingsAccess.writes(), 1) << "the start wrote the settings file once";
 
     EXPECT_EQ(columnsOf(dataDir + "/ProjectMasterTable.dat", "ProjectMasterTable"),
               (QStringList{"ParentID", "ProjectName", "StartYearMonth", "ProjectStatus", "ProjectUnit"}));
@@ -87,7 +87,7 @@ TEST(StartupEndToEnd, FirstStartCreatesDataAndLabelsAndCloseRequestSavesSettings
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_EQ(settingsWrites.count(), 2) << "the close wrote the settings file once";
+    EXPECT_EQ(settingsAccess.writes(), 2) << "the close wrote the settings file once";
 
     const SettingsStore settings(ini);
     EXPECT_EQ(settings.ReadString("Labels", "Label1", ""), QStringLiteral("clWhite,なし"));
@@ -100,6 +100,18 @@ TEST(StartupEndToEnd, FirstStartCreatesDataAndLabelsAndCloseRequestSavesSettings
     EXPECT_GE(settings.ReadInteger("Position", "Width", 0), 1024);
     EXPECT_EQ(settings.ReadString("PanelSize", "PanelBottomLeftWidth", ""), "353");
     EXPECT_EQ(settings.ReadString("Form", "UnitWidth", ""), "35");
+
+    // A later start reads the file twice, not once for each value: once for the label
+    // entries, once for all the window restores. It writes nothing.
+    const int readsBefore = settingsAccess.reads();
+    QProcessEnvironment again = environmentFor(home.path());
+    again.insert("TAVIMOLEN_EXIT_AFTER_FIRST_PAINT", "1");
+    program.setProcessEnvironment(again);
+    program.start(QStringLiteral(TAVIMOLEN_BINARY), {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(settingsAccess.reads() - readsBefore, 2);
+    EXPECT_EQ(settingsAccess.writes(), 2);
 }
 
 // A link to the program under another name is a copy of its own: its settings and data

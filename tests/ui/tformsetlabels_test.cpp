@@ -2,7 +2,7 @@
 
 #include "settings/labelentries.h"
 #include "settings/settingsstore.h"
-#include "support/filewritecounter.h"
+#include "support/fileaccesscounter.h"
 #include "support/scriptedprompter.h"
 #include "support/temphome.h"
 #include "ui/helpcontext.h"
@@ -184,7 +184,7 @@ TEST_F(LabelDialogTest, SaveWritesEveryRowReloadsTheLabelsAndCloses)
     // Moving a row moves the label to another entry.
     dialog->StringGrid1->setCurrentCell(1, 0);
     dialog->BitBtnDownClick();
-    FileWriteCounter writes(SettingsStore().filePath());
+    FileAccessCounter settingsFile(SettingsStore().filePath());
 
     dialog->BitBtnSaveCloseClick();
 
@@ -195,7 +195,7 @@ TEST_F(LabelDialogTest, SaveWritesEveryRowReloadsTheLabelsAndCloses)
         SCOPED_TRACE(slot);
         EXPECT_EQ(storedEntry(slot), expected[slot - 1]);
     }
-    EXPECT_EQ(writes.count(), 1) << "the ten entries go to the file together";
+    EXPECT_EQ(settingsFile.writes(), 1) << "the ten entries go to the file together";
     EXPECT_EQ(readLabelsCalls, 1);
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);

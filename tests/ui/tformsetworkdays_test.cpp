@@ -2,7 +2,7 @@
 
 #include "settings/settingsstore.h"
 #include "settings/workdays.h"
-#include "support/filewritecounter.h"
+#include "support/fileaccesscounter.h"
 #include "support/temphome.h"
 #include "ui/treturncheckbox.h"
 
@@ -69,12 +69,12 @@ TEST_F(WorkDaysDialogTest, WithNothingStoredTheBoxesShowEveryDayAsAWorkDayAndOkK
     EXPECT_EQ(checks(*dialog), QList<bool>(7, true));
     QSignalSpy finished(dialog.get(), &QDialog::finished);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(home.settingsFile()).absolutePath()));
-    FileWriteCounter writes(home.settingsFile());
+    FileAccessCounter settingsFile(home.settingsFile());
 
     dialog->BitBtn1Click();
 
     EXPECT_EQ(storedValues(), QStringList(7, QStringLiteral("1")));
-    EXPECT_EQ(writes.count(), 1) << "the seven values go to the file together";
+    EXPECT_EQ(settingsFile.writes(), 1) << "the seven values go to the file together";
     EXPECT_EQ(calls, QStringList{QStringLiteral("days 127")});
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
