@@ -25,6 +25,10 @@ int runTavimolen(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tavimolen"));
     QApplication::setOrganizationName(QStringLiteral("Holvik"));
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVIMOLEN_APP_ID));
+    // The menu bar stays in the window, where the window's layout has room for it. Asking
+    // whether the desktop offers a global menu bar would also connect to the session bus
+    // (and on a machine without one, start dbus-launch) before the window can show.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     app.setProperty("helpFile", QStringLiteral("Tavimolen.chm"));
     QApplication::setStyle(new DrawnArrowStyle);
     installFontSubstitutions();

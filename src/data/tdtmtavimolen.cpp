@@ -104,6 +104,14 @@ TDtmTavimolen::TDtmTavimolen()
     });
     ProjectTable.beforePost = [this](Table& t) { ProjectTableBeforePost(t); };
     ProjectTable.onCalcFields = [this](Table& t, Record& r) { ProjectTableCalcFields(t, r); };
+    ProjectTable.beforeCalcPass = [this](Table&) {
+        m_inCalcPass = true;
+        m_passWorkDays.reset();
+    };
+    ProjectTable.afterCalcPass = [this](Table&) {
+        m_inCalcPass = false;
+        m_passWorkDays.reset();
+    };
 
     GetMaxDispOrder.sql() =
         QStringList{QStringLiteral("SELECT "), QStringLiteral("  max(ProjectTable.DispOrder) AS MaxID"),
@@ -383,6 +391,18 @@ bool TDtmTavimolen::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+WorkDays TDtmTavimolen::workDaysForDayCount()
+{
+    // Read at every calculation (cheaply while the settings file is unchanged), so a change
+    // of the work days shows without a restart; a pass over all the rows reads them once, so
+    // a file written a moment ago is not read again for every row.
+    if (!m_inCalcPass)
+        return WorkDays::forDayCount();
+    if (!m_passWorkDays)
+        m_passWorkDays = WorkDays::forDayCount();
+    return *m_passWorkDays;
+}
+
 void TDtmTavimolen::ProjectTableCalcFields(Table&, Record& record)
 {
     // Field positions are fixed by the table's definition; looked up once, since this runs
@@ -395,9 +415,7 @@ void TDtmTavimolen::ProjectTableCalcFields(Table&, Record& record)
 
     if (!record.isNull(start) && !record.isNull(finish) && m_mainWindow) {
         if (m_mainWindow->onlyWorkDaysShown()) {
-            // Read at every calculation (cheaply while the settings file is unchanged), so a
-            // change of the work days shows without a restart.
-            const WorkDays workDays = WorkDays::forDayCount();
+            const WorkDays workDays = workDaysForDayCount();
             record.setValue(dayCount,
                             taskDayCount(record.asDateTime(start), record.asDateTime(finish), &workDays));
         } else {

@@ -6,11 +6,13 @@
 #include "db/query.h"
 #include "db/table.h"
 #include "db/undohistory.h"
+#include "settings/workdays.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class FieldRef;
 class Record;
@@ -83,7 +85,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The work days a day count uses: read once for a pass over many rows, afresh otherwise.
+    WorkDays workDaysForDayCount();
+
     MainWindowHooks* m_mainWindow = nullptr;
+    bool m_inCalcPass = false;
+    std::optional<WorkDays> m_passWorkDays;
     // The project the project-change rule last ran for: it runs again only when the current
     // project's key changes.
     QVariant m_shownProjectKey;

@@ -37,6 +37,7 @@ public:
 
     // Writes without any check: for the table itself and its calculation hook.
     void setValue(int field, const QVariant& value) { m_values[field] = value; }
+    void setValue(int field, QVariant&& value) { m_values[field] = std::move(value); }
     void setValue(const QString& field, const QVariant& value);
 
 private:

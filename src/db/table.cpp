@@ -265,6 +265,7 @@ std::exception_ptr Table::readRange(int currentRow)
     std::exception_ptr calcError;
     // A master row without a key (a new one) has no details yet.
     if (!m_link.master || !m_link.value.isNull()) {
+        const CalcPass pass(*this);
         try {
             m_statements.select(m_link.value, [&](Record&& record) {
                 // Every row is held, also one whose calculation failed: the views show all the
@@ -395,10 +396,25 @@ bool Table::reread()
 
 void Table::recalculate()
 {
-    m_rows.updateInPlace([this](Record& record) { calculate(record); });
-    if (isEditing())
-        calculate(m_edit.record());
+    {
+        const CalcPass pass(*this);
+        m_rows.updateInPlace([this](Record& record) { calculate(record); });
+        if (isEditing())
+            calculate(m_edit.record());
+    }
     emitReset();
+}
+
+Table::CalcPass::CalcPass(Table& table) : m_table(table)
+{
+    if (m_table.beforeCalcPass)
+        m_table.beforeCalcPass(m_table);
+}
+
+Table::CalcPass::~CalcPass()
+{
+    if (m_table.afterCalcPass)
+        m_table.afterCalcPass(m_table);
 }
 
 qint64 Table::lastAutoIncValue() const

@@ -135,6 +135,11 @@ public:
     Hook beforePost;
     Hook afterScroll;
     CalcHook onCalcFields;
+    // Run before and after the calculated fields of many rows are worked out together (a
+    // read of the rows, a recalculation), so that onCalcFields can read once what all the
+    // rows of the pass share. The after hook runs also when the pass fails.
+    Hook beforeCalcPass;
+    Hook afterCalcPass;
     void setTextHooks(const QString& field, GetTextHook getText, SetTextHook setText);
 
     // For views: rows as the user sees them (the edit buffer in place of the current row).
@@ -172,6 +177,18 @@ private:
     // thrown, so that the rows are complete whatever happens.
     std::exception_ptr readRange(int currentRow);
     std::exception_ptr calculateKeepingError(Record& record);
+    // Brackets a calculation of many rows with beforeCalcPass and afterCalcPass.
+    class CalcPass
+    {
+    public:
+        explicit CalcPass(Table& table);
+        ~CalcPass();
+        CalcPass(const CalcPass&) = delete;
+        CalcPass& operator=(const CalcPass&) = delete;
+
+    private:
+        Table& m_table;
+    };
     static void rethrowIf(const std::exception_ptr& error);
     void calculate(Record& record);
     bool lessInOrder(const Record& a, const Record& b) const;

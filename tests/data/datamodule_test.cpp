@@ -2,6 +2,7 @@
 #include "data/datamodulefixture.h"
 #include "db/fieldref.h"
 #include "settings/settingsstore.h"
+#include "support/fileaccesscounter.h"
 #include "support/scriptedprompter.h"
 
 #include <QDir>
@@ -437,6 +438,37 @@ TEST(TaskRules, DayCountAndLastDay)
     f.dm().setMainWindowHooks(&window);
     f.addTask("all off", "2022-06-06", "2022-06-20");
     EXPECT_EQ(f.tasks().fieldByName("CalcNissuu").asInteger(), 0);
+    f.dm().setMainWindowHooks(nullptr);
+}
+
+// Counting over work days reads the work days from the settings file; a pass over every row
+// (a read, a recalculation) reads the file once, also just after it was written, when its
+// time stamp cannot tell whether it changed since. The next pass sees a change.
+TEST(TaskRules, APassOverAllRowsReadsTheWorkDaysOnce)
+{
+    DataModuleFixture f;
+    FakeMainWindow window;
+    window.onlyWorkDays = true;
+    f.addProject("p");
+    f.dm().setMainWindowHooks(&window);
+    for (int i = 0; i < 20; ++i)
+        f.addTask(QStringLiteral("t%1").arg(i), "2022-06-06", "2022-06-13");
+    SettingsStore store;
+    for (const char* day : {"Sat", "Sun"})
+        store.WriteBool("WorkDays", day, false);
+
+    FileAccessCounter settingsFile(f.home().settingsFile());
+    f.tasks().recalculate();
+    EXPECT_EQ(settingsFile.reads(), 1);
+    f.tasks().refresh();
+    EXPECT_EQ(settingsFile.reads(), 2);
+    f.tasks().first();
+    EXPECT_EQ(f.tasks().fieldByName("CalcNissuu").asInteger(), 5);
+
+    store.WriteBool("WorkDays", "Sat", true);
+    f.tasks().recalculate();
+    f.tasks().last();
+    EXPECT_EQ(f.tasks().fieldByName("CalcNissuu").asInteger(), 6) << "the next pass reads the change";
     f.dm().setMainWindowHooks(nullptr);
 }
 
