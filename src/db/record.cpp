@@ -5,9 +5,46 @@
 
 #include <QtGlobal>
 
+#include <bit>
 #include <limits>
 
-Record::Record(const TableDef* def) : m_def(def), m_values(def->fields.size()) {}
+Record::Record(const TableDef* def) : m_def(def), m_size(int(def->fields.size()))
+{
+    if (m_size > MaxFields)
+        qFatal("Table %s has %d fields; a record holds at most %d", qPrintable(def->name), m_size, MaxFields);
+}
+
+int Record::slotOf(int field) const
+{
+    return std::popcount(m_held & ((quint64(1) << field) - 1));
+}
+
+const QVariant& Record::value(int field) const
+{
+    Q_ASSERT(field >= 0 && field < m_size);
+    static const QVariant empty;
+    if (!(m_held & (quint64(1) << field)))
+        return empty;
+    return m_values[slotOf(field)];
+}
+
+void Record::setValue(int field, QVariant value)
+{
+    Q_ASSERT(field >= 0 && field < m_size);
+    const quint64 bit = quint64(1) << field;
+    const int slot = slotOf(field);
+    if (m_held & bit) {
+        if (value.isValid()) {
+            m_values[slot] = std::move(value);
+        } else {
+            m_values.remove(slot);
+            m_held &= ~bit;
+        }
+    } else if (value.isValid()) {
+        m_values.insert(slot, std::move(value));
+        m_held |= bit;
+    }
+}
 
 int Record::indexOf(const QString& field) const
 {
@@ -18,16 +55,17 @@ int Record::indexOf(const QString& field) const
 
 const QVariant& Record::value(const QString& field) const
 {
-    return m_values[indexOf(field)];
+    return value(indexOf(field));
 }
 
 qint32 Record::asInteger(int field) const
 {
-    const QVariant& v = m_values[field];
+    const QVariant& v = value(field);
     if (v.isNull())
         return 0;
+    // The stored types are read directly: the chart and the grids read every row this way.
     if (v.typeId() == QMetaType::Int)
-        return v.toInt();
+        return *static_cast<const int*>(v.constData());
     if (v.typeId() == QMetaType::LongLong) {
         // A stored value beyond 32 bits (written by another program) is refused, never cut.
         const qlonglong number = v.toLongLong();
@@ -44,9 +82,11 @@ qint32 Record::asInteger(int field) const
 
 QString Record::asString(int field) const
 {
-    const QVariant& v = m_values[field];
+    const QVariant& v = value(field);
     if (v.isNull())
         return {};
+    if (v.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(v.constData());
     if (v.typeId() == qMetaTypeId<DateTime>())
         return v.value<DateTime>().toDisplayDateTime();
     return v.toString();
@@ -54,7 +94,7 @@ QString Record::asString(int field) const
 
 DateTime Record::asDateTime(int field) const
 {
-    const QVariant& v = m_values[field];
+    const QVariant& v = value(field);
     if (v.isNull() || v.typeId() != qMetaTypeId<DateTime>())
         return DateTime();
     return v.value<DateTime>();
@@ -62,7 +102,10 @@ DateTime Record::asDateTime(int field) const
 
 QByteArray Record::asBytes(int field) const
 {
-    return m_values[field].toByteArray();
+    const QVariant& v = value(field);
+    if (v.isNull())
+        return {};
+    return v.toByteArray();
 }
 
 qint32 Record::asInteger(const QString& field) const
@@ -87,5 +130,5 @@ bool Record::isNull(const QString& field) const
 
 void Record::setValue(const QString& field, const QVariant& value)
 {
-    m_values[indexOf(field)] = value;
+    setValue(indexOf(field), value);
 }

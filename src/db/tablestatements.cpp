@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QStringList>
 
+#include <array>
+
 #include <sqlite3.h>
 
 #include <limits>
@@ -118,13 +120,28 @@ void TableStatements::select(const QVariant& rangeValue, const std::function<voi
 Record TableStatements::readRow(sqlite3_stmt* statement) const
 {
     Record record(&m_def);
+    // The record gets room for exactly the values it will hold: the stored ones that are not
+    // empty and the calculated ones.
+    std::array<int, Record::MaxFields> types{};
+    int held = 0;
     int column = 0;
+    for (int i = 0; i < m_def.fields.size(); ++i) {
+        if (m_def.fields[i].calculated) {
+            ++held;
+            continue;
+        }
+        types[i] = sqlite3_column_type(statement, column++);
+        if (types[i] != SQLITE_NULL)
+            ++held;
+    }
+    record.reserve(held);
+    column = 0;
     for (int i = 0; i < m_def.fields.size(); ++i) {
         const FieldDef& field = m_def.fields[i];
         if (field.calculated)
             continue;
         const int col = column++;
-        if (sqlite3_column_type(statement, col) == SQLITE_NULL)
+        if (types[i] == SQLITE_NULL)
             continue;
         switch (field.type) {
         case FieldType::AutoInc:
