@@ -154,8 +154,8 @@ int main(int argc, char** argv)
         _exit(moved ? 0 : 1);
     }
     int generated = 0;
-    if (generator < 0 || waitpid(generator, &generated, 0) != generator || !WIFEXITED(generated)
-        || WEXITSTATUS(generated) != 0) {
+    if (generator < 0 || waitpid(generator, &generated, 0) != generator || !WIFEXITED(generated) ||
+        WEXITSTATUS(generated) != 0) {
         fprintf(stderr, "startup_bench: the large data set could not be written\n");
         return 1;
     }

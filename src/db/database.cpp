@@ -141,8 +141,8 @@ void Database::openConnection()
     // it, so each file is opened the same careful way. Only the user-interface thread ever
     // uses it, so SQLite need not take its mutex at every call (each column of each row read
     // would otherwise lock and unlock it).
-    int rc = sqlite3_open_v2(":memory:", &m_connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(":memory:", &m_connection,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errstr(rc));
         disconnect();

@@ -10,7 +10,8 @@ class SettingsReader
 public:
     virtual ~SettingsReader() = default;
 
-    virtual QString ReadString(const QString& section, const QString& name, const QString& defaultValue) const = 0;
+    virtual QString ReadString(const QString& section, const QString& name,
+                               const QString& defaultValue) const = 0;
     virtual qint32 ReadInteger(const QString& section, const QString& name, qint32 defaultValue) const = 0;
     virtual bool ReadBool(const QString& section, const QString& name, bool defaultValue) const = 0;
 

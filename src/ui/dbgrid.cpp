@@ -15,6 +15,7 @@
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSortFilterProxyModel>
 #include <QThread>
 #include <QTimer>
@@ -35,6 +36,12 @@ DBGrid::DBGrid(DataSetTableModel* model, QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setFixedWidth(14);
     horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (m_fitting)
+            return;
+        for (int c = 0; c < m_fitBasis.size(); ++c)
+            m_fitBasis[c] = columnWidth(c);
+    });
     applyColumns();
 
     connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::followTable);
@@ -205,12 +212,16 @@ QModelIndex DBGrid::viewIndex(int row, int column) const
 void DBGrid::applyColumns()
 {
     QHeaderView* header = horizontalHeader();
+    m_fitting = true;
+    m_fitBasis.clear();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const GridColumn& column = m_model->column(c);
         setColumnHidden(c, column.hidden);
         header->setSectionResizeMode(c, column.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
         setColumnWidth(c, column.width);
+        m_fitBasis.append(column.width);
     }
+    m_fitting = false;
     fitColumns();
 }
 
@@ -224,7 +235,7 @@ void DBGrid::fitColumns()
         if (isColumnHidden(c))
             continue;
         if (m_model->column(c).resizable) {
-            flexible += columnWidth(c);
+            flexible += m_fitBasis.value(c);
             flexibleColumns << c;
         } else {
             fixed += columnWidth(c);
@@ -233,11 +244,12 @@ void DBGrid::fitColumns()
     const int room = viewport()->width() - fixed;
     if (flexibleColumns.isEmpty() || flexible <= 0 || room <= 0)
         return;
+    const QScopedValueRollback fitting(m_fitting, true);
     int left = room;
     for (int i = 0; i < flexibleColumns.size(); ++i) {
         const int c = flexibleColumns[i];
         const bool last = i == flexibleColumns.size() - 1;
-        const int width = last ? left : columnWidth(c) * room / flexible;
+        const int width = last ? left : m_fitBasis.value(c) * room / flexible;
         setColumnWidth(c, std::max(width, 8));
         left -= width;
     }

@@ -83,6 +83,11 @@ private:
     QSortFilterProxyModel* m_proxy = nullptr;
     DBGridDelegate* m_delegate;
     bool m_autoWidth = false;
+    // The widths a fit to the grid's width scales from: the designed ones, or those the user
+    // left by dragging a column. Scaling the current widths instead would drift a pixel at
+    // each resize and keep whatever a small size squeezed them to.
+    QList<int> m_fitBasis;
+    bool m_fitting = false;
     bool m_firstCellOnInsert = false;
     bool m_enterNextCell = false;
     bool m_following = false;

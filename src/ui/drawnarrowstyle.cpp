@@ -44,8 +44,7 @@ class DeferredIconEngine : public QIconEngine
 public:
     DeferredIconEngine(const QStyle* style, QStyle::StandardPixmap icon, const QWidget* widget)
         : m_style(style), m_icon(icon), m_widget(widget)
-    {
-    }
+    {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {

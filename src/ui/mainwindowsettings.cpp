@@ -56,7 +56,7 @@ int MainWindowSettings::readUnitWidth() const
 int MainWindowSettings::readPanelBottomLeftWidth() const
 {
     return m_values.ReadInteger(PanelSize, QStringLiteral("PanelBottomLeftWidth"),
-                               Defaults.panelBottomLeftWidth);
+                                Defaults.panelBottomLeftWidth);
 }
 
 int MainWindowSettings::readPanelBottomHeight() const

@@ -39,8 +39,7 @@ public:
     // state reads the file once) and writes to the store.
     MainWindowSettings(const SettingsStore& store, const SettingsReader& values)
         : m_store(store), m_values(values)
-    {
-    }
+    {}
 
     // Keys "Progress", "ExpandButton", "OnlyWeekDay".
     bool readOption(const QString& key) const;

@@ -381,8 +381,9 @@ QWidget* TFormMain::createLowerPart(QWidget* parent)
     stripLayout->addStretch(1);
     stripLayout->addWidget(BitBtn3);
 
-    cxGridProject = new DBGrid(
-        new DataSetTableModel(DtmTavimolen->DsrProjectMasterTable, MainGridColumns::project()), PanelBottomLeft);
+    cxGridProject =
+        new DBGrid(new DataSetTableModel(DtmTavimolen->DsrProjectMasterTable, MainGridColumns::project()),
+                   PanelBottomLeft);
     cxGridProject->setObjectName(QStringLiteral("cxGridProject"));
     cxGridProject->setHeaderSorting(true);
     cxGridProject->setColumnAutoWidth(true);
@@ -400,8 +401,8 @@ QWidget* TFormMain::createLowerPart(QWidget* parent)
                                      DBNavigator::Last, DBNavigator::Insert, DBNavigator::Delete,
                                      DBNavigator::Post, DBNavigator::Cancel});
     DBNavigator2->setHints(navigatorHints(QStringLiteral("タスク"), QStringLiteral("タスク更新")));
-    cxGridTask =
-        new DBGrid(new DataSetTableModel(DtmTavimolen->DsrProjectTable, MainGridColumns::task()), PanelBottomRight);
+    cxGridTask = new DBGrid(new DataSetTableModel(DtmTavimolen->DsrProjectTable, MainGridColumns::task()),
+                            PanelBottomRight);
     cxGridTask->setObjectName(QStringLiteral("cxGridTask"));
     connect(cxGridTask, &DBGrid::exited, this, [this] { runGuarded([this] { cxGridTaskExit(); }); });
     const int dayCountColumn = cxGridTask->dataModel()->columnOfField(QStringLiteral("CalcNissuu"));

@@ -46,7 +46,8 @@ void FileAccessCounter::takeEvents()
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
             // Opens are watched only so that two reads in a row are not merged into one
             // event, as the kernel does with identical events that follow each other.
-            if (event->len > 0 && !(event->mask & IN_OPEN) && std::strcmp(event->name, m_name.constData()) == 0) {
+            if (event->len > 0 && !(event->mask & IN_OPEN) &&
+                std::strcmp(event->name, m_name.constData()) == 0) {
                 if (event->mask & IN_CLOSE_NOWRITE) {
                     ++m_reads;
                 } else {

@@ -264,6 +264,29 @@ TEST_F(FormMainTest, GridsHaveTheDesignedColumns)
             EXPECT_EQ(visibleWidth, g.grid->viewport()->width());
         }
     }
+    // The list is as wide as its two designed columns together, so they keep their designed
+    // widths exactly, also after the panel was narrowed and widened again.
+    const auto listWidths = [&form] {
+        return QList<int>{form.cxGridTaksList->columnWidth(0), form.cxGridTaksList->columnWidth(1)};
+    };
+    ASSERT_EQ(form.cxGridTaksList->viewport()->width(), 52 + 151);
+    EXPECT_EQ(listWidths(), (QList<int>{52, 151}));
+    const int panelWidth = form.PanelLeft->width();
+    for (int narrow : {120, 30}) {
+        form.PanelLeft->setFixedWidth(narrow);
+        QApplication::processEvents();
+        form.PanelLeft->setFixedWidth(panelWidth);
+        QApplication::processEvents();
+        EXPECT_EQ(listWidths(), (QList<int>{52, 151})) << "after " << narrow;
+    }
+    // A column the user dragged wider keeps its share from then on.
+    form.cxGridTaksList->horizontalHeader()->resizeSection(0, 80);
+    form.PanelLeft->setFixedWidth(120);
+    QApplication::processEvents();
+    form.PanelLeft->setFixedWidth(panelWidth);
+    QApplication::processEvents();
+    EXPECT_EQ(listWidths(), (QList<int>{80 * 203 / 231, 203 - 80 * 203 / 231}));
+
     EXPECT_TRUE(form.cxGridProject->verticalHeader()->isVisible());
     EXPECT_TRUE(form.cxGridProject->isSortingEnabled());
     EXPECT_TRUE(form.cxGridTask->verticalHeader()->isVisible());
