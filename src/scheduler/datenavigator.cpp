@@ -43,6 +43,9 @@ DateNavigator::DateNavigator(QWidget* parent) : QWidget(parent)
         if (auto* days = calendar->findChild<QTableView*>()) {
             days->horizontalHeader()->setMinimumSectionSize(1);
             days->verticalHeader()->setMinimumSectionSize(1);
+            // A day number always shows whole: in a cell narrowed by the column's scroll bar
+            // it would otherwise be cut to "…" though its digits still fit the cell.
+            days->setTextElideMode(Qt::ElideNone);
         }
         layout->addWidget(calendar);
         m_calendars.append(calendar);

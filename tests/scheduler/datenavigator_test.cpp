@@ -11,7 +11,9 @@
 
 namespace {
 
-// Every week row of a month lies inside its calendar's day table.
+// Every week row of a month lies inside its calendar's day table, and every day number
+// shows whole: a cell narrowed by the column's scroll bar still holds two digits, which are
+// drawn rather than cut to "…".
 void expectWholeMonth(QCalendarWidget* calendar)
 {
     const auto* days = calendar->findChild<QTableView*>();
@@ -19,6 +21,10 @@ void expectWholeMonth(QCalendarWidget* calendar)
     const int last = days->model()->rowCount() - 1;
     EXPECT_LE(days->rowViewportPosition(last) + days->rowHeight(last), days->viewport()->height());
     EXPECT_GE(days->rowHeight(last), days->fontMetrics().height());
+    EXPECT_EQ(days->textElideMode(), Qt::ElideNone);
+    for (int column = 0; column < days->model()->columnCount(); ++column)
+        EXPECT_GE(days->columnWidth(column), days->fontMetrics().horizontalAdvance(QStringLiteral("30")))
+            << "column " << column;
 }
 
 TEST(DateNavigator, MonthsFitOrScrollButAreNeverCut)
