@@ -38,6 +38,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QApplicationStateChangeEvent>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -177,6 +178,7 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
     runGuarded([] { DtmTavimolen->ProjectMasterTableAfterScroll(DtmTavimolen->ProjectMasterTable); });
 
     runGuarded([this] { FormCreate(); });
+    qApp->installEventFilter(this);
 }
 
 TFormMain::~TFormMain()
@@ -535,6 +537,29 @@ void TFormMain::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
     adoptFrame();
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ApplicationStateChange && watched == qApp &&
+        static_cast<QApplicationStateChangeEvent*>(event)->applicationState() == Qt::ApplicationActive)
+        runGuarded([this] { followWorkDays(); });
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormMain::followWorkDays()
+{
+    const int days = WorkDays::forDayCount().schedulerDays();
+    if (days == cxSchedulerTavimolen->workDays())
+        return;
+    // A recount would reset the grids under an open editor; it waits for the next time the
+    // program comes to the front.
+    Table& tasks = DtmTavimolen->ProjectTable;
+    if (tasks.isEditing() || DtmTavimolen->ProjectMasterTable.isEditing())
+        return;
+    cxSchedulerTavimolen->setWorkDays(days);
+    if (DispOnlyWeekDay->isChecked() && tasks.isActive())
+        tasks.recalculate();
 }
 
 void TFormMain::adoptFrame()

@@ -157,8 +157,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Another copy of the program may have changed the work days while this one was in the
+    // background: the chart's shading and, when only work days are counted, every task's day
+    // count follow them, so no row is counted with other days than the rest.
+    void followWorkDays();
     void createActions();
     void createMenus();
     QWidget* createLowerPart(QWidget* parent);

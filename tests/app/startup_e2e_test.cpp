@@ -101,8 +101,9 @@ TEST(StartupEndToEnd, FirstStartCreatesDataAndLabelsAndCloseRequestSavesSettings
     EXPECT_EQ(settings.ReadString("PanelSize", "PanelBottomLeftWidth", ""), "353");
     EXPECT_EQ(settings.ReadString("Form", "UnitWidth", ""), "35");
 
-    // A later start reads the file twice, not once for each value: once for the label
-    // entries, once for all the window restores. It writes nothing.
+    // A later start reads the file once for each of its operations, not once for each value:
+    // the label entries, everything the window restores, and (when it comes to the front
+    // before it ends) the work days it follows. It writes nothing.
     const int readsBefore = settingsAccess.reads();
     QProcessEnvironment again = environmentFor(home.path());
     again.insert("TAVIMOLEN_EXIT_AFTER_FIRST_PAINT", "1");
@@ -110,7 +111,7 @@ TEST(StartupEndToEnd, FirstStartCreatesDataAndLabelsAndCloseRequestSavesSettings
     program.start(QStringLiteral(TAVIMOLEN_BINARY), {});
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_EQ(settingsAccess.reads() - readsBefore, 2);
+    EXPECT_LE(settingsAccess.reads() - readsBefore, 3);
     EXPECT_EQ(settingsAccess.writes(), 2);
 }
 

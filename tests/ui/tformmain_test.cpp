@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QApplicationStateChangeEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -674,6 +675,15 @@ TEST_F(FormMainTest, OnlyWorkDaysRecountsTheDaysAndTheFooter)
 
     restart();
     EXPECT_EQ(FormMain->cxGridTaskFooter->text(), QStringLiteral("15"));
+
+    // Another copy makes Saturday a work day while this one is in the background: coming to
+    // the front, the chart and every count follow, not only the rows saved afterwards.
+    store.WriteBool(QStringLiteral("WorkDays"), QStringLiteral("Sat"), true);
+    QApplicationStateChangeEvent active(Qt::ApplicationActive);
+    QCoreApplication::sendEvent(qApp, &active);
+    EXPECT_EQ(FormMain->cxSchedulerTavimolen->workDays(), 0x7E);
+    EXPECT_EQ(FormMain->cxGridTask->model()->index(0, days).data().toString(), QStringLiteral("12"));
+    EXPECT_EQ(FormMain->cxGridTaskFooter->text(), QStringLiteral("18"));
 }
 
 TEST_F(FormMainTest, FooterSumHasDigitGrouping)
