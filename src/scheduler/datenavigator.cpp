@@ -35,7 +35,8 @@ DateNavigator::DateNavigator(QWidget* parent) : QWidget(parent)
         calendar->setFirstDayOfWeek(Qt::Monday);
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-        calendar->setNavigationBarVisible(true);
+        // The navigation bar shows by default; showing it explicitly laid the calendar out
+        // once more while the window was being built.
         // The column is narrower than a calendar's preferred size; the day cells shrink to
         // fit its width, never below the height that shows every week.
         calendar->setMinimumWidth(1);
