@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTableView>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
@@ -59,6 +60,13 @@ DateNavigator::DateNavigator(QWidget* parent) : QWidget(parent)
     }
     layout->addStretch();
     scrollArea->setWidget(months);
+}
+
+QSize DateNavigator::minimumSizeHint() const
+{
+    const int day = fontMetrics().horizontalAdvance(QStringLiteral("30")) + 2;
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return {7 * day + scrollBar, QWidget::minimumSizeHint().height()};
 }
 
 void DateNavigator::showSelection(const QDate& first, const QDate& last)

@@ -21,6 +21,9 @@ public:
     // Marks the days first..last and shows the month of first at the top.
     void showSelection(const QDate& first, const QDate& last);
     QCalendarWidget* calendar(int index) const { return m_calendars.at(index); }
+    // No narrower than a week of two-digit days beside the scroll bar the column may need:
+    // a narrower column would run the day numbers into each other.
+    QSize minimumSizeHint() const override;
 
 signals:
     // The user chose the days first..last.

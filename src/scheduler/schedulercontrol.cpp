@@ -31,7 +31,6 @@ SchedulerControl::SchedulerControl(QWidget* parent) : QWidget(parent)
     m_splitter->addWidget(m_navigator);
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 0);
-    m_navigator->setMinimumWidth(1);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_splitter);

@@ -36,11 +36,11 @@ DBGrid::DBGrid(DataSetTableModel* model, QWidget* parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setFixedWidth(14);
     horizontalHeader()->setHighlightSections(false);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
-        if (m_fitting)
-            return;
-        for (int c = 0; c < m_fitBasis.size(); ++c)
-            m_fitBasis[c] = columnWidth(c);
+    // A column the user drags keeps its new width and the others make room for it, so the
+    // columns still fill the grid.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (!m_fitting)
+            fitColumns(column);
     });
     applyColumns();
 
@@ -225,33 +225,48 @@ void DBGrid::applyColumns()
     fitColumns();
 }
 
-void DBGrid::fitColumns()
+void DBGrid::fitColumns(int kept)
 {
     if (!m_autoWidth)
         return;
-    int fixed = 0, flexible = 0;
-    QList<int> flexibleColumns;
+    constexpr int MinimumWidth = 8;
+    int fixed = 0;
+    QList<int> sharing;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         if (isColumnHidden(c))
             continue;
-        if (m_model->column(c).resizable) {
-            flexible += m_fitBasis.value(c);
-            flexibleColumns << c;
-        } else {
+        if (m_model->column(c).resizable)
+            sharing << c;
+        else
             fixed += columnWidth(c);
-        }
     }
-    const int room = viewport()->width() - fixed;
-    if (flexibleColumns.isEmpty() || flexible <= 0 || room <= 0)
+    if (sharing.isEmpty())
         return;
     const QScopedValueRollback fitting(m_fitting, true);
+    // Too narrow even for the fixed columns: the others shrink to their least width, so that
+    // as much of the fixed ones shows as there is room for.
+    const int room = std::max(viewport()->width() - fixed, 0);
     int left = room;
-    for (int i = 0; i < flexibleColumns.size(); ++i) {
-        const int c = flexibleColumns[i];
-        const bool last = i == flexibleColumns.size() - 1;
-        const int width = last ? left : m_fitBasis.value(c) * room / flexible;
-        setColumnWidth(c, std::max(width, 8));
+    if (kept >= 0 && sharing.size() > 1 && sharing.removeOne(kept)) {
+        const int most = std::max(MinimumWidth, room - MinimumWidth * int(sharing.size()));
+        const int width = std::clamp(columnWidth(kept), MinimumWidth, most);
+        setColumnWidth(kept, width);
         left -= width;
+    }
+    int basis = 0;
+    for (int c : std::as_const(sharing))
+        basis += std::max(m_fitBasis.value(c), 1);
+    const int shared = left;
+    for (int i = 0; i < sharing.size(); ++i) {
+        const int c = sharing[i];
+        const bool last = i == sharing.size() - 1;
+        const int width = last ? left : std::max(m_fitBasis.value(c), 1) * shared / basis;
+        setColumnWidth(c, std::max(width, MinimumWidth));
+        left -= width;
+    }
+    if (kept >= 0) {
+        for (int c = 0; c < m_fitBasis.size(); ++c)
+            m_fitBasis[c] = columnWidth(c);
     }
 }
 

@@ -75,7 +75,10 @@ private:
     void followTable();
     void highlightCurrentRow();
     void applyColumns();
-    void fitColumns();
+    // Widens or narrows the columns that may change to fill the grid, in proportion to the
+    // fit basis. kept: a column the user just resized, which keeps its width as far as the
+    // others keep their least; the basis then becomes the widths as they are.
+    void fitColumns(int kept = -1);
     bool contains(const QWidget* widget) const;
     void focusMoved(QWidget* old, QWidget* now);
 
@@ -83,8 +86,8 @@ private:
     QSortFilterProxyModel* m_proxy = nullptr;
     DBGridDelegate* m_delegate;
     bool m_autoWidth = false;
-    // The widths a fit to the grid's width scales from: the designed ones, or those the user
-    // left by dragging a column. Scaling the current widths instead would drift a pixel at
+    // The widths a fit to the grid's width scales from: the designed ones, or those left
+    // after the user dragged a column. Scaling the current widths instead would drift a pixel at
     // each resize and keep whatever a small size squeezed them to.
     QList<int> m_fitBasis;
     bool m_fitting = false;

@@ -51,6 +51,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -179,6 +180,16 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
 
     runGuarded([this] { FormCreate(); });
     qApp->installEventFilter(this);
+    // The save or cancel that ends an edit is still under way when the state changes; the
+    // recount waits until it has returned.
+    for (Table* table : {&DtmTavimolen->ProjectMasterTable, &DtmTavimolen->ProjectTable})
+        connect(table, &Table::stateChanged, this, [this] {
+            if (m_workDaysAfterEdit)
+                QTimer::singleShot(0, this, [this] {
+                    if (m_workDaysAfterEdit)
+                        runGuarded([this] { followWorkDays(); });
+                });
+        });
 }
 
 TFormMain::~TFormMain()
@@ -549,14 +560,17 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event)
 
 void TFormMain::followWorkDays()
 {
+    m_workDaysAfterEdit = false;
     const int days = WorkDays::forDayCount().schedulerDays();
     if (days == cxSchedulerTavimolen->workDays())
         return;
-    // A recount would reset the grids under an open editor; it waits for the next time the
-    // program comes to the front.
+    // A recount would reset the grids under an open editor: it follows once the row being
+    // edited is saved or dropped.
     Table& tasks = DtmTavimolen->ProjectTable;
-    if (tasks.isEditing() || DtmTavimolen->ProjectMasterTable.isEditing())
+    if (tasks.isEditing() || DtmTavimolen->ProjectMasterTable.isEditing()) {
+        m_workDaysAfterEdit = true;
         return;
+    }
     cxSchedulerTavimolen->setWorkDays(days);
     if (DispOnlyWeekDay->isChecked() && tasks.isActive())
         tasks.recalculate();

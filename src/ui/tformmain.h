@@ -177,6 +177,7 @@ private:
 
     std::unique_ptr<CsvExporter> m_csvExporter;
     bool m_frameAdopted = false;
+    bool m_workDaysAfterEdit = false; // the work days changed while a row was being edited
 };
 
 // The one main window of the running program; set at the very start of its construction.

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -278,6 +279,19 @@ TEST_F(SchedulerControlTest, ControlHasItsFixedLook)
     EXPECT_EQ(control.unitWidth(), 15);
     control.setUnitWidth(35);
     EXPECT_EQ(control.unitWidth(), 35);
+}
+
+// The splitter stops where the calendars still show a week of two-digit days side by side,
+// also with the column's scroll bar beside them.
+TEST_F(SchedulerControlTest, CalendarsCannotBeNarrowedPastTheirDays)
+{
+    control.splitter()->setSizes({control.width(), 20});
+    QApplication::processEvents();
+    DateNavigator* navigator = control.dateNavigator();
+    const int day = navigator->fontMetrics().horizontalAdvance(QStringLiteral("30"));
+    const int scrollBar = navigator->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, navigator);
+    EXPECT_GE(navigator->width(), 7 * day + scrollBar);
+    EXPECT_LT(navigator->width(), 143);
 }
 
 TEST(EventHintTest, FourLinesWithTheStoredFinish)

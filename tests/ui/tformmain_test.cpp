@@ -1,5 +1,6 @@
 #include "formmainfixture.h"
 
+#include "db/fieldref.h"
 #include "scheduler/labellist.h"
 #include "scheduler/schedulercontrol.h"
 #include "ui/dbgrid.h"
@@ -280,13 +281,25 @@ TEST_F(FormMainTest, GridsHaveTheDesignedColumns)
         QApplication::processEvents();
         EXPECT_EQ(listWidths(), (QList<int>{52, 151})) << "after " << narrow;
     }
-    // A column the user dragged wider keeps its share from then on.
+    // A column the user drags keeps its width, the other makes room so that both still fill
+    // the list, and the two keep those shares from then on.
     form.cxGridTaksList->horizontalHeader()->resizeSection(0, 80);
+    EXPECT_EQ(listWidths(), (QList<int>{80, 123}));
     form.PanelLeft->setFixedWidth(120);
     QApplication::processEvents();
     form.PanelLeft->setFixedWidth(panelWidth);
     QApplication::processEvents();
-    EXPECT_EQ(listWidths(), (QList<int>{80 * 203 / 231, 203 - 80 * 203 / 231}));
+    EXPECT_EQ(listWidths(), (QList<int>{80, 123}));
+    // The project grid's name is its only column that may change: dragged narrower, it still
+    // fills the grid. Too narrow for the fixed columns, it shrinks to its least width.
+    DBGrid* projects = form.cxGridProject;
+    const int nameWidth = projects->columnWidth(0);
+    projects->horizontalHeader()->resizeSection(0, nameWidth - 60);
+    EXPECT_EQ(projects->columnWidth(0), nameWidth);
+    form.PanelBottomLeft->setFixedWidth(120);
+    QApplication::processEvents();
+    ASSERT_LT(projects->viewport()->width(), 67 + 52 + 40);
+    EXPECT_EQ(projects->columnWidth(0), std::max(8, projects->horizontalHeader()->minimumSectionSize()));
 
     EXPECT_TRUE(form.cxGridProject->verticalHeader()->isVisible());
     EXPECT_TRUE(form.cxGridProject->isSortingEnabled());
@@ -684,6 +697,18 @@ TEST_F(FormMainTest, OnlyWorkDaysRecountsTheDaysAndTheFooter)
     EXPECT_EQ(FormMain->cxSchedulerTavimolen->workDays(), 0x7E);
     EXPECT_EQ(FormMain->cxGridTask->model()->index(0, days).data().toString(), QStringLiteral("12"));
     EXPECT_EQ(FormMain->cxGridTaskFooter->text(), QStringLiteral("18"));
+
+    // Changed again while a row is being edited: the recount waits for the save, then follows.
+    Table& tasks = DtmTavimolen->ProjectTable;
+    tasks.edit();
+    tasks.fieldByName(QStringLiteral("Caption")).setAsString(QStringLiteral("edited"));
+    store.WriteBool(QStringLiteral("WorkDays"), QStringLiteral("Sat"), false);
+    QCoreApplication::sendEvent(qApp, &active);
+    EXPECT_EQ(FormMain->cxGridTaskFooter->text(), QStringLiteral("18"));
+    tasks.post();
+    QApplication::processEvents();
+    EXPECT_EQ(FormMain->cxSchedulerTavimolen->workDays(), 0x3E);
+    EXPECT_EQ(FormMain->cxGridTaskFooter->text(), QStringLiteral("15"));
 }
 
 TEST_F(FormMainTest, FooterSumHasDigitGrouping)
