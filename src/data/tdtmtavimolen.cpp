@@ -110,6 +110,8 @@ TDtmTavimolen::TDtmTavimolen()
     };
     ProjectTable.afterCalcPass = [this](Table&) {
         m_inCalcPass = false;
+        if (m_passWorkDays)
+            m_countedWorkDays = m_passWorkDays;
         m_passWorkDays.reset();
     };
 
@@ -393,11 +395,12 @@ bool TDtmTavimolen::eventFilter(QObject* watched, QEvent* event)
 
 WorkDays TDtmTavimolen::workDaysForDayCount()
 {
-    // Read at every calculation (cheaply while the settings file is unchanged), so a change
-    // of the work days shows without a restart; a pass over all the rows reads them once, so
-    // a file written a moment ago is not read again for every row.
+    // A pass over all the rows reads the work days from the settings once (a file written a
+    // moment ago is not read again for every row), so a change shows at the next pass; every
+    // change of the work days is followed by one. A single row is counted with the days of
+    // the last pass, so that it never counts differently from the rows beside it.
     if (!m_inCalcPass)
-        return WorkDays::forDayCount();
+        return m_countedWorkDays ? *m_countedWorkDays : WorkDays::forDayCount();
     if (!m_passWorkDays)
         m_passWorkDays = WorkDays::forDayCount();
     return *m_passWorkDays;

@@ -91,6 +91,7 @@ private:
     MainWindowHooks* m_mainWindow = nullptr;
     bool m_inCalcPass = false;
     std::optional<WorkDays> m_passWorkDays;
+    std::optional<WorkDays> m_countedWorkDays; // those of the last pass that counted work days
     // The project the project-change rule last ran for: it runs again only when the current
     // project's key changes.
     QVariant m_shownProjectKey;

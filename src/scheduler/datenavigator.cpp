@@ -64,7 +64,8 @@ DateNavigator::DateNavigator(QWidget* parent) : QWidget(parent)
 
 QSize DateNavigator::minimumSizeHint() const
 {
-    const int day = fontMetrics().horizontalAdvance(QStringLiteral("30")) + 2;
+    // A day keeps a little room on either side, so that neighbouring numbers do not touch.
+    const int day = fontMetrics().horizontalAdvance(QStringLiteral("30")) + 4;
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     return {7 * day + scrollBar, QWidget::minimumSizeHint().height()};
 }

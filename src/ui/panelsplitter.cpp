@@ -1,5 +1,6 @@
 #include "ui/panelsplitter.h"
 
+#include <QLayout>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -15,6 +16,8 @@ PanelSplitter::PanelSplitter(QWidget* control, Qt::Edge side, int thickness, QWi
         setFixedWidth(thickness);
         setCursor(Qt::SplitHCursor);
     }
+    if (parent)
+        parent->installEventFilter(this);
 }
 
 int PanelSplitter::controlSize(const QWidget* control, Qt::Edge side)
@@ -37,13 +40,55 @@ int PanelSplitter::along(const QPoint& globalPos) const
 
 int PanelSplitter::largestSize() const
 {
-    // The space on the far side of the bar, down to MinSize, may be given to the control.
+    // The control may take the container's whole extent but what the rest needs at least:
+    // the bar and MinSize beyond it, or what the controls on the far side need to be drawn
+    // whole (a control that lets the layout shrink it further, as the chart does, would
+    // crush its own parts).
     const QWidget* container = parentWidget();
     if (!container)
         return controlSize(m_control, m_side);
+    const bool vertical = m_side == Qt::BottomEdge;
+    const auto along = [vertical](const QSize& size) { return vertical ? size.height() : size.width(); };
     const QRect area = container->contentsRect();
-    const int room = m_side == Qt::BottomEdge ? y() - area.top() : area.right() + 1 - (x() + width());
-    return controlSize(m_control, m_side) + std::max(0, room - MinSize);
+    const int bar = vertical ? height() : width();
+    int others = bar + MinSize;
+    if (const QLayout* layout = container->layout()) {
+        const QMargins margins = layout->contentsMargins();
+        int need = vertical ? margins.top() + margins.bottom() : margins.left() + margins.right();
+        int shown = 0;
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            const QWidget* widget = item->widget();
+            if (widget == m_control || (widget && widget->isHidden()))
+                continue;
+            QSize least = item->minimumSize();
+            if (widget)
+                least = least.expandedTo(widget->minimumSizeHint());
+            need += along(least);
+            ++shown;
+        }
+        need += std::max(layout->spacing(), 0) * shown;
+        others = std::max(others, need);
+    }
+    return along(area.size()) - others;
+}
+
+void PanelSplitter::keepInContainer()
+{
+    // A container made smaller (a smaller window, a neighbouring panel made larger) gives
+    // the control back what the far side needs.
+    const int most = std::max(MinSize, largestSize());
+    if (controlSize(m_control, m_side) > most) {
+        setControlSize(m_control, m_side, most);
+        emit moved(most);
+    }
+}
+
+bool PanelSplitter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        keepInContainer();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PanelSplitter::mousePressEvent(QMouseEvent* event)

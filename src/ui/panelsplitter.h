@@ -5,7 +5,8 @@
 // A splitter bar that resizes one neighbouring control, as a window's splitters do: the
 // control sits on one side (below the bar, or left of it) and keeps its own fixed height or
 // width, which dragging the bar changes. The rest of the container takes what remains; the
-// drag leaves it at least MinSize pixels.
+// drag leaves it at least MinSize pixels and what its controls need, and a container made
+// smaller takes the control back to that.
 class PanelSplitter : public QWidget
 {
     Q_OBJECT
@@ -27,6 +28,7 @@ signals:
     void moved(int size);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -35,6 +37,7 @@ private:
     // The coordinate along the drag of a point in screen coordinates.
     int along(const QPoint& globalPos) const;
     int largestSize() const;
+    void keepInContainer();
 
     QWidget* m_control;
     Qt::Edge m_side;

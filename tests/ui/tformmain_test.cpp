@@ -564,6 +564,38 @@ TEST_F(FormMainTest, ResetButtonRestoresThePanelDefaults)
               353);
 }
 
+// A splitter dragged as far as it goes, or a stored size too large for the window, leaves the
+// controls beyond the bar the room they need: nothing is pushed over the panel, and the size
+// kept at close is one the window can show.
+TEST_F(FormMainTest, SplittersLeaveTheFarSideItsRoom)
+{
+    settings().WriteInteger(QStringLiteral("PanelSize"), QStringLiteral("PanelBottomLeftWidth"), 1049);
+    TFormMain& form = start();
+    form.show();
+    QApplication::processEvents();
+
+    const auto fits = [](QWidget* control, QWidget* farSide) {
+        QApplication::processEvents();
+        const QRect container = control->parentWidget()->contentsRect();
+        EXPECT_TRUE(container.contains(farSide->geometry())) << farSide->objectName().toStdString();
+        EXPECT_GE(farSide->width(), farSide->minimumSizeHint().width()) << farSide->objectName().toStdString();
+        EXPECT_LT(control->geometry().right(), farSide->geometry().left());
+    };
+    SCOPED_TRACE("restored");
+    fits(form.PanelBottomLeft, form.PanelBottomRight);
+    drag(form.Splitter3, 2000, 0);
+    fits(form.PanelBottomLeft, form.PanelBottomRight);
+    drag(form.Splitter2, 2000, 0);
+    fits(form.PanelLeft, form.cxSchedulerTavimolen);
+    drag(form.Splitter1, 0, -2000);
+    QApplication::processEvents();
+    EXPECT_GE(form.cxSchedulerTavimolen->height(), form.cxSchedulerTavimolen->minimumSizeHint().height());
+
+    ASSERT_TRUE(form.close());
+    EXPECT_LT(settings().ReadInteger(QStringLiteral("PanelSize"), QStringLiteral("PanelBottomLeftWidth"), 0),
+              form.width());
+}
+
 TEST_F(FormMainTest, FailedStartStepLeavesTheRestAsBuilt)
 {
     const SettingsStore store = settings();
@@ -705,6 +737,9 @@ TEST_F(FormMainTest, OnlyWorkDaysRecountsTheDaysAndTheFooter)
     store.WriteBool(QStringLiteral("WorkDays"), QStringLiteral("Sat"), false);
     QCoreApplication::sendEvent(qApp, &active);
     EXPECT_EQ(FormMain->cxGridTaskFooter->text(), QStringLiteral("18"));
+    // The row being edited is counted with the same days as the rest until then.
+    tasks.fieldByName(QStringLiteral("Caption")).setAsString(QStringLiteral("edited again"));
+    EXPECT_EQ(tasks.fieldByName(QStringLiteral("CalcNissuu")).asInteger(), 12);
     tasks.post();
     QApplication::processEvents();
     EXPECT_EQ(FormMain->cxSchedulerTavimolen->workDays(), 0x3E);
