@@ -19,7 +19,8 @@ public:
     // the default is not empty and the value does not exist; otherwise a missing value
     // reads as the empty text, and a value stored as the empty text reads as empty too.
     // Throws AppError "'<name>' のデータ型が不正です" when the value is not valid UTF-8.
-    QString ReadString(const QString& section, const QString& name, const QString& defaultValue) const override;
+    QString ReadString(const QString& section, const QString& name,
+                       const QString& defaultValue) const override;
     // The value read as an integer (parseInteger()); the default when the section or the
     // value is missing or the text is no 32-bit integer. Throws as ReadString does.
     qint32 ReadInteger(const QString& section, const QString& name, qint32 defaultValue) const override;

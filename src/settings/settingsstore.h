@@ -46,7 +46,8 @@ public:
     // read also gives nothing: to a reader it is a key that cannot be opened.
     std::optional<QByteArray> readFile() const;
 
-    QString ReadString(const QString& section, const QString& name, const QString& defaultValue) const override;
+    QString ReadString(const QString& section, const QString& name,
+                       const QString& defaultValue) const override;
     qint32 ReadInteger(const QString& section, const QString& name, qint32 defaultValue) const override;
     bool ReadBool(const QString& section, const QString& name, bool defaultValue) const override;
 

@@ -578,7 +578,8 @@ TEST_F(FormMainTest, SplittersLeaveTheFarSideItsRoom)
         QApplication::processEvents();
         const QRect container = control->parentWidget()->contentsRect();
         EXPECT_TRUE(container.contains(farSide->geometry())) << farSide->objectName().toStdString();
-        EXPECT_GE(farSide->width(), farSide->minimumSizeHint().width()) << farSide->objectName().toStdString();
+        EXPECT_GE(farSide->width(), farSide->minimumSizeHint().width())
+            << farSide->objectName().toStdString();
         EXPECT_LT(control->geometry().right(), farSide->geometry().left());
     };
     SCOPED_TRACE("restored");
