@@ -24,7 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -40,9 +40,8 @@ struct Start
 
 qint64 monotonicNs()
 {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    // The clock the program and the floor stamp their first paint with.
+    return std::chrono::steady_clock::now().time_since_epoch() / std::chrono::nanoseconds(1);
 }
 
 // Runs program to its exit with HOME (and the settings and data under it) set to home;

@@ -9,7 +9,7 @@
 #include <QTableView>
 #include <QTimer>
 
-#include <ctime>
+#include <chrono>
 
 namespace {
 class ExitOnFirstPaint : public QObject
@@ -22,11 +22,11 @@ protected:
             QTimer::singleShot(0, qApp, [] {
                 const QString stampFile = qEnvironmentVariable("TAVIMOLEN_FIRST_PAINT_STAMP");
                 if (!stampFile.isEmpty()) {
-                    timespec now{};
-                    ::clock_gettime(CLOCK_MONOTONIC, &now);
                     QFile file(stampFile);
                     if (file.open(QIODevice::WriteOnly))
-                        file.write(QByteArray::number(qint64(now.tv_sec) * 1000000000 + now.tv_nsec));
+                        file.write(
+                            QByteArray::number(qint64(std::chrono::steady_clock::now().time_since_epoch() /
+                                                      std::chrono::nanoseconds(1))));
                 }
                 QCoreApplication::exit(0);
             });

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <ctime>
+#include <chrono>
 
 void FirstPaintExit::installIfRequested(QWidget* window)
 {
@@ -23,11 +23,10 @@ bool FirstPaintExit::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, qApp, [] {
             const QString stampFile = qEnvironmentVariable("TAVIMOLEN_FIRST_PAINT_STAMP");
             if (!stampFile.isEmpty()) {
-                timespec now{};
-                ::clock_gettime(CLOCK_MONOTONIC, &now);
                 QFile file(stampFile);
                 if (file.open(QIODevice::WriteOnly))
-                    file.write(QByteArray::number(qint64(now.tv_sec) * 1000000000 + now.tv_nsec));
+                    file.write(QByteArray::number(qint64(std::chrono::steady_clock::now().time_since_epoch() /
+                                                         std::chrono::nanoseconds(1))));
             }
             QCoreApplication::exit(0);
         });

@@ -11,8 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <ctime>
+#include <chrono>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -97,8 +98,7 @@ TEST_F(LabelEntriesTest, SeedingKilledPartWayLeavesNoneOrAllTen)
         (void)!::read(started[0], &byte, 1);
         ::close(started[0]);
         const qint64 delayNs = seedingNs * trial / Trials;
-        const timespec delay{time_t(delayNs / 1000000000), long(delayNs % 1000000000)};
-        ::nanosleep(&delay, nullptr);
+        std::this_thread::sleep_for(std::chrono::nanoseconds(delayNs));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
 
